@@ -1,0 +1,25 @@
+# Set-up and entry points for a Debian 12 machine: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+
+.PHONY: run test release debug clean
+
+release:
+	cmake --preset release -DZENKEL_WERROR=ON
+	cmake --build --preset release -j $(JOBS)
+
+debug:
+	cmake --preset debug -DZENKEL_WERROR=ON
+	cmake --build --preset debug -j $(JOBS)
+
+run:
+	scripts/deps.sh run
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target zenkel-cli
+	scripts/run.sh build/release
+
+test:
+	scripts/deps.sh test
+	scripts/test.sh
+
+clean:
+	rm -rf build

@@ -1,0 +1,15 @@
+// Reading a numeric field's text as a signed 32-bit integer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// Accepts, after trimming surrounding blanks: an optional sign ('-' or '+')
+// followed by either plain decimal digits or digits grouped in threes with
+// commas ("13,034,431"). A value outside int32 saturates to the nearer bound.
+// Anything else is not a number.
+std::optional<std::int32_t> ParseFieldInteger(std::string_view text);
+
+// What a field shows as a number: text that is not a number reads as 0.
+std::int32_t FieldTextToInt(std::string_view text);

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Installs the Debian packages a task needs, when they are missing.
+# Usage: scripts/deps.sh run|test
+set -eu
+
+common="cmake ninja-build g++ pkg-config qt6-base-dev"
+case "${1:-test}" in
+    run) wanted="$common" ;;
+    test) wanted="$common googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+xvfb xdotool imagemagick x11-utils g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file" ;;
+    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=""
+for package in $wanted; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    case "$status" in
+        *"install ok installed"*) ;;
+        *) missing="$missing $package" ;;
+    esac
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing Debian packages:$missing"
+if [ "$(id -u)" -eq 0 ]; then
+    run_as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+    run_as_root="sudo"
+else
+    echo "error: these Debian packages are missing and neither root nor sudo is available to install them:$missing" >&2
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+$run_as_root apt-get update -q
+# shellcheck disable=SC2086
+$run_as_root apt-get install -y -q --no-install-recommends $missing

@@ -1,0 +1,14 @@
+#!/bin/sh
+# Builds every configuration and runs every test; ends with CTest's summary.
+set -eu
+jobs=$(nproc)
+cd "$(dirname "$0")/.."
+
+# The sanitizer build runs the logic and command-line tests.
+cmake --preset debug -DZENKEL_WERROR=ON -DZENKEL_GUI=OFF
+cmake --build --preset debug -j "$jobs"
+ctest --preset debug -j "$jobs"
+
+cmake --preset release -DZENKEL_WERROR=ON
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs"
