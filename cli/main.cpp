@@ -1,7 +1,21 @@
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
-int main()
+#include "cli/commands.h"
+
+int main(int argc, char** argv)
 {
-    std::puts("zenkel-cli");
-    return 0;
+    std::vector<std::string_view> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+
+    const CliResult result = RunCli(args);
+    std::fwrite(result.out.data(), 1, result.out.size(), stdout);
+    std::fwrite(result.err.data(), 1, result.err.size(), stderr);
+    if (std::fflush(stdout) != 0) {
+        std::fputs("zenkel-cli: cannot write to standard output\n", stderr);
+        return UsageError;
+    }
+    return result.status;
 }
