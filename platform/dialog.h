@@ -1,0 +1,32 @@
+// Modal dialogs created from a template.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+
+    // Runs the dialog until EndDialog; returns the code it was given
+    // (IDOK, IDCANCEL, ...) or -1 when the dialog could not be created.
+    virtual std::intptr_t DoModal();
+    void EndDialog(int result);
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
+    // Called by the backend once the controls exist.
+    BOOL HandleInitDialog();
+
+protected:
+    virtual BOOL OnInitDialog();
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    UINT m_templateId;
+    CWnd* m_pParentWnd;
+};

@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Draws the program's icon and logo and writes them as resource files.
+
+zenkel.ico   32x32 and 16x16, 16 colours (4 bits per pixel)
+logo.bmp     120x42, 24-bit
+zenkel.png   256x256 rendering of the icon for desktops that want a large one
+
+Run it again after changing a drawing; the outputs are committed.
+"""
+import struct
+import zlib
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+# The standard 16-colour palette, as (r, g, b).
+PALETTE = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+    (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+BLACK, NAVY, GREY, SILVER, YELLOW, WHITE, OLIVE, GREEN = 0, 4, 8, 7, 11, 15, 3, 2
+
+
+def icon_pixels(size):
+    """A navy tile with a gold Z and a rising green bar; None is transparent."""
+    px = [[None] * size for _ in range(size)]
+    s = size / 32.0
+    for y in range(size):
+        for x in range(size):
+            # Rounded square: cut the corners.
+            cx = min(x, size - 1 - x)
+            cy = min(y, size - 1 - y)
+            if cx + cy >= round(3 * s):
+                px[y][x] = NAVY
+    edge = size - 1
+    for i in range(size):
+        px[0][i] = px[0][i] if px[0][i] is None else BLACK
+    t = max(1, round(3 * s))  # stroke
+    left, right = round(6 * s), round(25 * s)
+    top, bottom = round(6 * s), round(24 * s)
+    for y in range(top, top + t):
+        for x in range(left, right + 1):
+            px[y][x] = YELLOW
+    for y in range(bottom - t + 1, bottom + 1):
+        for x in range(left, right + 1):
+            px[y][x] = YELLOW
+    span = bottom - top - t
+    for k in range(span + 1):
+        y = top + t - 1 + k
+        x0 = right - round(k * (right - left) / max(span, 1))
+        for dx in range(-t + 1, 1):
+            for xx in (x0 + dx, x0 + dx - 1):
+                if left <= xx <= right:
+                    px[y][xx] = YELLOW
+    # Three rising bars in the lower right.
+    for i, h in enumerate((2, 4, 6)):
+        x = round((20 + 3 * i) * s)
+        for y in range(round((30 - h) * s), round(29 * s) + 1):
+            for xx in range(x, x + max(1, round(2 * s))):
+                if 0 <= xx <= edge and y <= edge:
+                    px[y][xx] = GREEN if px[y][xx] == NAVY else px[y][xx]
+    return px
+
+
+def ico_image(size):
+    px = icon_pixels(size)
+    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 4, 0, 0, 0, 0, 16, 0)
+    palette = b''.join(struct.pack('BBBB', b, g, r, 0) for r, g, b in PALETTE)
+    xor_rows = []
+    and_rows = []
+    for y in reversed(range(size)):  # bottom-up
+        row = bytearray()
+        for x in range(0, size, 2):
+            a = px[y][x] or 0
+            b = px[y][x + 1] or 0
+            row.append((a << 4) | b)
+        while len(row) % 4:
+            row.append(0)
+        xor_rows.append(bytes(row))
+        bits = bytearray((size + 7) // 8)
+        for x in range(size):
+            if px[y][x] is None:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        while len(bits) % 4:
+            bits.append(0)
+        and_rows.append(bytes(bits))
+    return header + palette + b''.join(xor_rows) + b''.join(and_rows)
+
+
+def write_ico(path):
+    images = [(32, ico_image(32)), (16, ico_image(16))]
+    out = struct.pack('<HHH', 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, data in images:
+        out += struct.pack('<BBBBHHII', size, size, 16, 0, 1, 4, len(data), offset)
+        offset += len(data)
+    out += b''.join(data for _, data in images)
+    path.write_bytes(out)
+
+
+# A 5x7 pixel font for the letters the logo needs.
+FONT = {
+    'Z': ['11111', '00001', '00010', '00100', '01000', '10000', '11111'],
+    'E': ['11111', '10000', '10000', '11110', '10000', '10000', '11111'],
+    'N': ['10001', '11001', '10101', '10011', '10001', '10001', '10001'],
+    'K': ['10001', '10010', '10100', '11000', '10100', '10010', '10001'],
+    'L': ['10000', '10000', '10000', '10000', '10000', '10000', '11111'],
+    'C': ['01110', '10001', '10000', '10000', '10000', '10001', '01110'],
+    'A': ['01110', '10001', '10001', '11111', '10001', '10001', '10001'],
+    'U': ['10001', '10001', '10001', '10001', '10001', '10001', '01110'],
+    'T': ['11111', '00100', '00100', '00100', '00100', '00100', '00100'],
+    'O': ['01110', '10001', '10001', '10001', '10001', '10001', '01110'],
+    'R': ['11110', '10001', '10001', '11110', '10100', '10010', '10001'],
+    ' ': ['00000'] * 7,
+}
+
+
+def draw_text(px, text, x0, y0, scale, colour):
+    x = x0
+    for ch in text:
+        glyph = FONT[ch]
+        for gy, line in enumerate(glyph):
+            for gx, bit in enumerate(line):
+                if bit == '1':
+                    for dy in range(scale):
+                        for dx in range(scale):
+                            yy, xx = y0 + gy * scale + dy, x + gx * scale + dx
+                            if 0 <= yy < len(px) and 0 <= xx < len(px[0]):
+                                px[yy][xx] = colour
+        x += 6 * scale
+
+
+def write_bmp(path):
+    w, h = 120, 42
+    px = [[(0, 0, 0)] * w for _ in range(h)]
+    for y in range(h):
+        for x in range(w):
+            # Night-blue gradient.
+            t = y / (h - 1)
+            px[y][x] = (int(16 + 24 * t), int(32 + 40 * t), int(96 + 80 * t))
+    draw_text(px, 'ZENKEL', 6, 5, 3, (255, 214, 64))
+    draw_text(px, 'CALCULATOR', 28, 29, 1, (230, 236, 255))
+    # A rising XP bar along the bottom edge.
+    for x in range(6, 114):
+        height = 1 + (x - 6) // 36
+        for y in range(h - 2 - height, h - 2):
+            px[y][x] = (64, 200, 96)
+    row_bytes = (w * 3 + 3) // 4 * 4
+    data = bytearray()
+    for y in reversed(range(h)):
+        row = bytearray()
+        for r, g, b in px[y]:
+            row += bytes((b, g, r))
+        row += bytes(row_bytes - len(row))
+        data += row
+    header = struct.pack('<2sIHHI', b'BM', 14 + 40 + len(data), 0, 0, 54)
+    info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    path.write_bytes(header + info + bytes(data))
+
+
+def write_png(path, size=256):
+    px = icon_pixels(32)
+    raw = bytearray()
+    for y in range(size):
+        raw.append(0)
+        for x in range(size):
+            c = px[y * 32 // size][x * 32 // size]
+            if c is None:
+                raw += bytes((0, 0, 0, 0))
+            else:
+                raw += bytes(PALETTE[c]) + b'\xff'
+
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0))
+    png += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
+    path.write_bytes(png)
+
+
+if __name__ == '__main__':
+    write_ico(HERE / 'zenkel.ico')
+    write_bmp(HERE / 'logo.bmp')
+    write_png(HERE / 'zenkel.png')
