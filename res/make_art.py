@@ -4,6 +4,10 @@
 zenkel.ico   32x32 and 16x16, 16 colours (4 bits per pixel)
 logo.bmp     120x42, 24-bit
 zenkel.png   256x256 rendering of the icon for desktops that want a large one
+icons/zenkel-16.png, -32, -48, -128
+             the icon at the sizes of the desktop icon theme: 16 and 32 are the
+             pixels of the .ico images, 48 is drawn at that size, 128 is the
+             32-pixel drawing enlarged like zenkel.png
 
 Run it again after changing a drawing; the outputs are committed.
 """
@@ -159,13 +163,14 @@ def write_bmp(path):
     path.write_bytes(header + info + bytes(data))
 
 
-def write_png(path, size=256):
-    px = icon_pixels(32)
+def write_png(path, size=256, drawn=32):
+    """The icon drawn at `drawn` pixels, enlarged to `size` pixel by pixel."""
+    px = icon_pixels(drawn)
     raw = bytearray()
     for y in range(size):
         raw.append(0)
         for x in range(size):
-            c = px[y * 32 // size][x * 32 // size]
+            c = px[y * drawn // size][x * drawn // size]
             if c is None:
                 raw += bytes((0, 0, 0, 0))
             else:
@@ -183,3 +188,6 @@ if __name__ == '__main__':
     write_ico(HERE / 'zenkel.ico')
     write_bmp(HERE / 'logo.bmp')
     write_png(HERE / 'zenkel.png')
+    (HERE / 'icons').mkdir(exist_ok=True)
+    for size, drawn in ((16, 16), (32, 32), (48, 48), (128, 32)):
+        write_png(HERE / 'icons' / f'zenkel-{size}.png', size, drawn)
