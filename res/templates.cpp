@@ -74,11 +74,3 @@ const DialogTemplate* FindDialogTemplate(int id)
     }
     return nullptr;
 }
-
-std::string_view FindResourceString(int id)
-{
-    switch (id) {
-    case IDS_ABOUTBOX: return "&About zenkel...";
-    default: return {};
-    }
-}
