@@ -29,7 +29,8 @@ done
 [[ -n ${depended[libc6]:-} ]] || fail "Depends does not list libc6"
 [[ -n ${depended[libstdc++6]:-} ]] || fail "Depends does not list libstdc++6"
 if [[ $ZENKEL_WITH_GUI == ON ]]; then
-    for qt in libqt6core6 libqt6gui6 libqt6widgets6; do
+    # Gui too when the program calls it directly; the loop below sees to that.
+    for qt in libqt6core6 libqt6widgets6; do
         [[ -n ${depended[$qt]:-} ]] || fail "the window program is in the package but Depends does not list $qt"
     done
 fi
