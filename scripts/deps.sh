@@ -7,7 +7,7 @@ common="cmake ninja-build g++ pkg-config qt6-base-dev"
 case "${1:-test}" in
     run) wanted="$common" ;;
     test) wanted="$common googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-xvfb xdotool imagemagick x11-utils g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file" ;;
+xvfb xdotool imagemagick x11-utils g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db" ;;
     *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 
