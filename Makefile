@@ -1,7 +1,7 @@
 # Set-up and entry points for a Debian 12 machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test release debug clean
+.PHONY: run test release debug deb clean
 
 release:
 	cmake --preset release -DZENKEL_WERROR=ON
@@ -10,6 +10,11 @@ release:
 debug:
 	cmake --preset debug -DZENKEL_WERROR=ON
 	cmake --build --preset debug -j $(JOBS)
+
+deb:
+	scripts/deps.sh deb
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target package
 
 run:
 	scripts/deps.sh run

@@ -1,14 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages a task needs, when they are missing.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|deb|test
 set -eu
 
 common="cmake ninja-build g++ pkg-config qt6-base-dev"
 case "${1:-test}" in
     run) wanted="$common" ;;
+    deb) wanted="$common dpkg-dev file" ;;
     test) wanted="$common googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 xvfb xdotool imagemagick x11-utils g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db" ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    *) echo "usage: $0 run|deb|test" >&2; exit 2 ;;
 esac
 
 missing=""
