@@ -1,0 +1,451 @@
+// The handle-level operations of the window layer on Qt 6 Widgets.
+#include "platform/backend.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPainter>
+
+#include "platform/qt/combo_box.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/handles.h"
+#include "platform/qt/images.h"
+#include "platform/qt/list_view.h"
+#include "platform/window.h"
+
+namespace qtbackend {
+namespace {
+
+std::unordered_set<const WindowRecord*>& Windows()
+{
+    static std::unordered_set<const WindowRecord*> windows;
+    return windows;
+}
+
+std::unordered_map<const QWidget*, WindowRecord*>& WidgetIndex()
+{
+    static std::unordered_map<const QWidget*, WindowRecord*> index;
+    return index;
+}
+
+std::unordered_set<const SystemMenu*>& Menus()
+{
+    static std::unordered_set<const SystemMenu*> menus;
+    return menus;
+}
+
+std::unordered_set<const PaintContext*>& PaintContexts()
+{
+    static std::unordered_set<const PaintContext*> contexts;
+    return contexts;
+}
+
+QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The control `handle`, when it is a live one of class `controlClass`.
+template <typename Widget>
+Widget* ControlOf(HWND handle, ControlClass controlClass)
+{
+    WindowRecord* window = Resolve(handle);
+    if (!window || window->isDialog || window->controlClass != controlClass)
+        return nullptr;
+    return static_cast<Widget*>(window->widget);
+}
+
+ListView* ListOf(HWND handle)
+{
+    return ControlOf<ListView>(handle, ControlClass::ListView);
+}
+
+ComboBox* ComboOf(HWND handle)
+{
+    return ControlOf<ComboBox>(handle, ControlClass::ComboBox);
+}
+
+DialogWindow* DialogOf(HWND handle)
+{
+    WindowRecord* window = Resolve(handle);
+    return window && window->isDialog ? window->dialog : nullptr;
+}
+
+PaintContext* ResolvePaint(HDC handle)
+{
+    auto* context = reinterpret_cast<PaintContext*>(handle);
+    return PaintContexts().count(context) ? context : nullptr;
+}
+
+const IconResource* ResolveIcon(HICON handle)
+{
+    return reinterpret_cast<const IconResource*>(handle);
+}
+
+}  // namespace
+
+void Register(WindowRecord& window)
+{
+    Windows().insert(&window);
+    if (window.widget)
+        WidgetIndex()[window.widget] = &window;
+}
+
+void Unregister(WindowRecord& window)
+{
+    Windows().erase(&window);
+    if (window.widget)
+        WidgetIndex().erase(window.widget);
+}
+
+WindowRecord* Resolve(HWND handle)
+{
+    auto* window = reinterpret_cast<WindowRecord*>(handle);
+    return handle && Windows().count(window) ? window : nullptr;
+}
+
+WindowRecord* RecordOf(const QWidget* widget)
+{
+    const auto found = WidgetIndex().find(widget);
+    return found == WidgetIndex().end() ? nullptr : found->second;
+}
+
+void Register(SystemMenu& menu)
+{
+    Menus().insert(&menu);
+}
+
+void Unregister(SystemMenu& menu)
+{
+    Menus().erase(&menu);
+}
+
+SystemMenu* Resolve(HMENU handle)
+{
+    auto* menu = reinterpret_cast<SystemMenu*>(handle);
+    return Menus().count(menu) ? menu : nullptr;
+}
+
+const QImage* IconResource::BestFor(int side) const
+{
+    const QImage* best = nullptr;
+    for (const QImage& image : images) {
+        if (!best || std::abs(image.width() - side) < std::abs(best->width() - side))
+            best = &image;
+    }
+    return best;
+}
+
+const IconResource* LoadIconResource(int id)
+{
+    static std::map<int, std::unique_ptr<IconResource>> icons;
+    auto& slot = icons[id];
+    if (!slot) {
+        auto images = DecodeIcon(FindResourceData(ResourceKind::Icon, id));
+        if (images.empty())
+            return nullptr;
+        slot = std::make_unique<IconResource>(IconResource{std::move(images)});
+    }
+    return slot.get();
+}
+
+}  // namespace qtbackend
+
+namespace backend {
+
+using namespace qtbackend;
+
+void Initialise(const char* programName)
+{
+    if (!qApp)
+        return;
+    // Every window ends through EndDialog; closing the last one must not
+    // stop a modal run that is about to start.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (programName && *programName)
+        QCoreApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programName)).fileName());
+}
+
+int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
+{
+    if (!qApp || !owner)
+        return -1;
+    // Without a parent the dialog is owned by the innermost running dialog,
+    // which stays disabled while it is open.
+    QWidget* parentWidget = nullptr;
+    if (WindowRecord* window = Resolve(parent))
+        parentWidget = window->dialog;
+    else if (!DialogWindow::Running().empty())
+        parentWidget = DialogWindow::Running().back();
+    DialogWindow dialog(tmpl, parentWidget, owner);
+    return dialog.Run();
+}
+
+void EndDialog(HWND dialog, int result)
+{
+    if (DialogWindow* window = DialogOf(dialog))
+        window->End(result);
+}
+
+HWND GetDlgItem(HWND dialog, int id)
+{
+    DialogWindow* window = DialogOf(dialog);
+    WindowRecord* control = window ? window->FindControl(id) : nullptr;
+    return control ? HandleOf(*control) : nullptr;
+}
+
+int GetDlgCtrlID(HWND window)
+{
+    const WindowRecord* record = Resolve(window);
+    return record ? record->id : 0;
+}
+
+ControlClass GetControlClass(HWND control)
+{
+    const WindowRecord* record = Resolve(control);
+    return record ? record->controlClass : ControlClass::Static;
+}
+
+void SetWindowText(HWND window, std::string_view text)
+{
+    if (WindowRecord* record = Resolve(window))
+        record->dialog->SetText(*record, text);
+}
+
+std::string GetWindowText(HWND window)
+{
+    const WindowRecord* record = Resolve(window);
+    return record ? record->dialog->Text(*record) : std::string();
+}
+
+bool IsIconic(HWND window)
+{
+    const WindowRecord* record = Resolve(window);
+    return record && record->widget->isMinimized();
+}
+
+RECT GetClientRect(HWND window)
+{
+    const WindowRecord* record = Resolve(window);
+    if (!record)
+        return RECT{0, 0, 0, 0};
+    return RECT{0, 0, record->widget->width(), record->widget->height()};
+}
+
+void SetIcon(HWND window, HICON icon, bool big)
+{
+    if (DialogWindow* dialog = DialogOf(window))
+        dialog->SetIcon(ResolveIcon(icon), big);
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM)
+{
+    const WindowRecord* record = Resolve(window);
+    if (!record || message != WM_ICONERASEBKGND)
+        return 0;
+    PaintContext* context = ResolvePaint(reinterpret_cast<HDC>(wParam));
+    if (!context || !context->painter)
+        return 0;
+    context->painter->fillRect(record->widget->rect(), record->widget->palette().window());
+    return 1;
+}
+
+HICON LoadIcon(int resourceId)
+{
+    return reinterpret_cast<HICON>(const_cast<IconResource*>(LoadIconResource(resourceId)));
+}
+
+int GetSystemMetrics(int index)
+{
+    switch (index) {
+    case SM_CXICON:
+    case SM_CYICON: return 32;
+    default: return 0;
+    }
+}
+
+HMENU GetSystemMenu(HWND window)
+{
+    DialogWindow* dialog = DialogOf(window);
+    return dialog ? reinterpret_cast<HMENU>(&dialog->GetSystemMenu()) : nullptr;
+}
+
+bool AppendMenu(HMENU menu, UINT flags, UINT_PTR id, std::string_view text)
+{
+    SystemMenu* target = Resolve(menu);
+    if (!target)
+        return false;
+    if (flags & MF_SEPARATOR)
+        target->entries.push_back(MenuEntry{MF_SEPARATOR, 0, {}});
+    else
+        target->entries.push_back(MenuEntry{flags, id, std::string(text)});
+    return true;
+}
+
+HDC BeginPaint(HWND window)
+{
+    const WindowRecord* record = Resolve(window);
+    if (!record)
+        return nullptr;
+    auto* context = new PaintContext{record->widget, nullptr};
+    // Drawing on a widget is only possible inside its paint event.
+    if (record->isDialog && record->dialog->InPaint())
+        context->painter = new QPainter(record->widget);
+    PaintContexts().insert(context);
+    return reinterpret_cast<HDC>(context);
+}
+
+void EndPaint(HWND, HDC dc)
+{
+    PaintContext* context = ResolvePaint(dc);
+    if (!context)
+        return;
+    PaintContexts().erase(context);
+    delete context->painter;
+    delete context;
+}
+
+bool DrawIcon(HDC dc, int x, int y, HICON icon)
+{
+    PaintContext* context = ResolvePaint(dc);
+    const IconResource* resource = ResolveIcon(icon);
+    const QImage* image = resource ? resource->BestFor(32) : nullptr;
+    if (!context || !context->painter || !image)
+        return false;
+    context->painter->drawImage(QRect(x, y, 32, 32), *image);
+    return true;
+}
+
+DWORD ListGetExtendedStyle(HWND list)
+{
+    const ListView* view = ListOf(list);
+    return view ? view->ExtendedStyle() : 0;
+}
+
+void ListSetExtendedStyle(HWND list, DWORD style)
+{
+    if (ListView* view = ListOf(list))
+        view->SetExtendedStyle(style);
+}
+
+void ListSetBkColor(HWND list, COLORREF color)
+{
+    if (ListView* view = ListOf(list))
+        view->SetBackground(color);
+}
+
+void ListSetTextBkColor(HWND list, COLORREF color)
+{
+    if (ListView* view = ListOf(list))
+        view->SetTextBackground(color);
+}
+
+void ListSetTextColor(HWND list, COLORREF color)
+{
+    if (ListView* view = ListOf(list))
+        view->SetTextColour(color);
+}
+
+int ListGetHeaderItemCount(HWND list)
+{
+    ListView* view = ListOf(list);
+    return view ? static_cast<int>(view->Model().Columns().size()) : 0;
+}
+
+bool ListDeleteAllItems(HWND list)
+{
+    ListView* view = ListOf(list);
+    return view && view->Model().DeleteAllItems();
+}
+
+bool ListDeleteColumn(HWND list, int column)
+{
+    ListView* view = ListOf(list);
+    return view && view->Model().DeleteColumn(column);
+}
+
+int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
+{
+    ListView* view = ListOf(list);
+    if (!view)
+        return -1;
+    // A column given no width is as wide as its heading with some room.
+    if (width < 0)
+        width = view->horizontalHeader()->fontMetrics().horizontalAdvance(ToQString(heading)) + 12;
+    return view->Model().InsertColumn(column, heading, format, width);
+}
+
+int ListInsertItem(HWND list, int item, std::string_view text)
+{
+    ListView* view = ListOf(list);
+    return view ? view->Model().InsertItem(item, text) : -1;
+}
+
+bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
+{
+    ListView* view = ListOf(list);
+    return view && view->Model().SetItemText(item, subItem, text);
+}
+
+int ListGetItemCount(HWND list)
+{
+    ListView* view = ListOf(list);
+    return view ? view->Model().ItemCount() : 0;
+}
+
+std::string ListGetItemText(HWND list, int item, int subItem)
+{
+    ListView* view = ListOf(list);
+    return view ? view->Model().ItemText(item, subItem) : std::string();
+}
+
+ListColumnInfo ListGetColumn(HWND list, int column)
+{
+    ListView* view = ListOf(list);
+    if (!view || column < 0 || static_cast<std::size_t>(column) >= view->Model().Columns().size())
+        return {};
+    const auto& info = view->Model().Columns()[static_cast<std::size_t>(column)];
+    return {info.heading, info.format, info.width};
+}
+
+int ComboAddString(HWND combo, std::string_view text)
+{
+    ComboBox* box = ComboOf(combo);
+    return box ? box->AddString(ToQString(text)) : CB_ERR;
+}
+
+int ComboSetCurSel(HWND combo, int index)
+{
+    ComboBox* box = ComboOf(combo);
+    return box ? box->SetCurSel(index) : CB_ERR;
+}
+
+int ComboGetCurSel(HWND combo)
+{
+    const ComboBox* box = ComboOf(combo);
+    return box ? box->currentIndex() : CB_ERR;
+}
+
+int ComboGetCount(HWND combo)
+{
+    const ComboBox* box = ComboOf(combo);
+    return box ? box->count() : 0;
+}
+
+std::string ComboGetLBText(HWND combo, int index)
+{
+    const ComboBox* box = ComboOf(combo);
+    if (!box || index < 0 || index >= box->count())
+        return {};
+    return box->itemText(index).toStdString();
+}
+
+}  // namespace backend

@@ -1,0 +1,102 @@
+#include "platform/qt/combo_box.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+#include "platform/wintypes.h"
+
+namespace qtbackend {
+
+ComboBox::ComboBox(QWidget* parent, bool sorted, std::function<void()> onUserChange)
+    : QComboBox(parent), m_sorted(sorted)
+{
+    connect(this, &QComboBox::currentIndexChanged, this, [this, notify = std::move(onUserChange)](int) {
+        if (!m_quiet)
+            notify();
+    });
+}
+
+int ComboBox::AddString(const QString& text)
+{
+    int at = count();
+    if (m_sorted) {
+        at = 0;
+        while (at < count() && itemText(at).compare(text, Qt::CaseInsensitive) <= 0)
+            ++at;
+    }
+    const int selected = currentIndex();
+    m_quiet = true;
+    insertItem(at, text);
+    // Adding to an empty list selects nothing here, unlike Qt's default.
+    if (selected < 0)
+        setCurrentIndex(-1);
+    m_quiet = false;
+    return at;
+}
+
+int ComboBox::SetCurSel(int index)
+{
+    const bool valid = index >= 0 && index < count();
+    m_quiet = true;
+    setCurrentIndex(valid ? index : -1);
+    m_quiet = false;
+    return valid ? index : CB_ERR;
+}
+
+void ComboBox::TypeAhead(const QString& text)
+{
+    if (count() == 0)
+        return;
+    if (!m_sinceTyped.isValid() || m_sinceTyped.elapsed() > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_sinceTyped.start();
+    m_typed += text;
+
+    // One repeated letter steps through the items starting with it; several
+    // letters typed in quick succession look for an item starting with them.
+    const bool repeated = m_typed.size() > 1 && m_typed.count(m_typed.front()) == m_typed.size();
+    const QString prefix = repeated ? QString(m_typed.front()) : m_typed;
+    const int current = currentIndex();
+    const int first = (m_typed.size() == 1 || repeated) ? current + 1 : std::max(current, 0);
+    for (int step = 0; step < count(); ++step) {
+        const int candidate = (first + step) % count();
+        if (itemText(candidate).startsWith(prefix, Qt::CaseInsensitive)) {
+            setCurrentIndex(candidate);
+            return;
+        }
+    }
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* event)
+{
+    const auto modifiers = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const QString text = event->text();
+    if (modifiers == Qt::NoModifier && !text.isEmpty() && text.front().isPrint()) {
+        // A space is a letter to search for, not a request to drop the list.
+        TypeAhead(text);
+        event->accept();
+        return;
+    }
+    if (modifiers == Qt::NoModifier && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        QKeyEvent step(event->type(), event->key() == Qt::Key_Left ? Qt::Key_Up : Qt::Key_Down, event->modifiers());
+        QComboBox::keyPressEvent(&step);
+        event->setAccepted(step.isAccepted());
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void ComboBox::wheelEvent(QWheelEvent* event)
+{
+    // The wheel changes the selection only of the combobox that has the focus.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
+}  // namespace qtbackend

@@ -1,0 +1,33 @@
+// The drop-down list combobox. It tells its dialog of every change of
+// selection the user makes (mouse, arrow keys, wheel, typing), once per
+// change, and of none made by the program.
+#pragma once
+
+#include <functional>
+
+#include <QComboBox>
+#include <QElapsedTimer>
+
+namespace qtbackend {
+
+class ComboBox final : public QComboBox {
+public:
+    ComboBox(QWidget* parent, bool sorted, std::function<void()> onUserChange);
+
+    int AddString(const QString& text);
+    int SetCurSel(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void TypeAhead(const QString& text);
+
+    bool m_sorted;
+    bool m_quiet = false;  // the program is changing the list
+    QString m_typed;
+    QElapsedTimer m_sinceTyped;
+};
+
+}  // namespace qtbackend

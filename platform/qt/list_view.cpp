@@ -1,0 +1,296 @@
+#include "platform/qt/list_view.h"
+
+#include <algorithm>
+
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+
+namespace qtbackend {
+namespace {
+
+QString ToQString(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+Qt::Alignment ColumnAlignment(int column, int format)
+{
+    // A report list always draws its first column left-aligned, whatever
+    // format that column was given.
+    if (column == 0)
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    switch (format & 0x3) {
+    case LVCFMT_CENTER: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case LVCFMT_RIGHT: return Qt::AlignRight | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+// Without full-row selection only the first cell of a selected row is
+// highlighted.
+class FirstCellSelectionDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() != 0)
+            option->state &= ~QStyle::State_Selected;
+    }
+};
+
+}  // namespace
+
+QColor ToColour(COLORREF colour)
+{
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+int ListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int ListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant ListModel::data(const QModelIndex& index, int role) const
+{
+    const auto row = static_cast<std::size_t>(index.row());
+    const auto column = static_cast<std::size_t>(index.column());
+    if (!index.isValid() || row >= m_rows.size() || column >= m_columns.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: {
+        const auto& cells = m_rows[row];
+        return column < cells.size() ? ToQString(cells[column]) : QString();
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(ColumnAlignment(index.column(), m_columns[column].format));
+    case Qt::BackgroundRole:
+        return m_cellBackground ? QVariant(*m_cellBackground) : QVariant();
+    default: return {};
+    }
+}
+
+QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const auto column = static_cast<std::size_t>(section);
+    if (orientation != Qt::Horizontal || section < 0 || column >= m_columns.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return ToQString(m_columns[column].heading);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(ColumnAlignment(section, m_columns[column].format));
+    default: return {};
+    }
+}
+
+Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void ListModel::WillChange()
+{
+    if (m_pending)
+        return;
+    // Views learn of the whole batch at once when control returns to the
+    // event loop; until then they keep their old layout, and data() answers
+    // from the store, which is always consistent.
+    m_pending = true;
+    beginResetModel();
+    QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
+}
+
+void ListModel::Flush()
+{
+    if (!m_pending)
+        return;
+    m_pending = false;
+    endResetModel();
+}
+
+int ListModel::InsertColumn(int column, std::string_view heading, int format, int width)
+{
+    if (column < 0)
+        return -1;
+    WillChange();
+    const auto at = std::min(static_cast<std::size_t>(column), m_columns.size());
+    m_columns.insert(m_columns.begin() + static_cast<std::ptrdiff_t>(at), Column{std::string(heading), format, width});
+    for (auto& cells : m_rows) {
+        if (cells.size() > at)
+            cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(at), std::string());
+    }
+    return static_cast<int>(at);
+}
+
+bool ListModel::DeleteColumn(int column)
+{
+    const auto at = static_cast<std::size_t>(column);
+    if (column < 0 || at >= m_columns.size())
+        return false;
+    WillChange();
+    m_columns.erase(m_columns.begin() + column);
+    for (auto& cells : m_rows) {
+        if (cells.size() > at)
+            cells.erase(cells.begin() + column);
+    }
+    return true;
+}
+
+int ListModel::InsertItem(int item, std::string_view text)
+{
+    if (item < 0)
+        return -1;
+    WillChange();
+    const auto at = std::min(static_cast<std::size_t>(item), m_rows.size());
+    std::vector<std::string> cells;
+    cells.reserve(std::max<std::size_t>(m_columns.size(), 1));
+    cells.emplace_back(text);
+    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(cells));
+    return static_cast<int>(at);
+}
+
+bool ListModel::SetItemText(int item, int subItem, std::string_view text)
+{
+    const auto row = static_cast<std::size_t>(item);
+    const auto column = static_cast<std::size_t>(subItem);
+    if (item < 0 || row >= m_rows.size() || subItem < 0 || (subItem > 0 && column >= m_columns.size()))
+        return false;
+    WillChange();
+    auto& cells = m_rows[row];
+    if (cells.size() <= column)
+        cells.resize(column + 1);
+    cells[column].assign(text);
+    return true;
+}
+
+bool ListModel::DeleteAllItems()
+{
+    if (m_rows.empty())
+        return true;
+    WillChange();
+    m_rows.clear();
+    return true;
+}
+
+std::string ListModel::ItemText(int item, int subItem) const
+{
+    const auto row = static_cast<std::size_t>(item);
+    const auto column = static_cast<std::size_t>(subItem);
+    if (item < 0 || subItem < 0 || row >= m_rows.size() || column >= m_rows[row].size())
+        return {};
+    return m_rows[row][column];
+}
+
+void ListModel::SetColumnWidth(int column, int width)
+{
+    const auto at = static_cast<std::size_t>(column);
+    if (column >= 0 && at < m_columns.size())
+        m_columns[at].width = width;
+}
+
+void ListModel::SetCellBackground(std::optional<QColor> colour)
+{
+    m_cellBackground = colour;
+}
+
+ListView::ListView(QWidget* parent, int rowHeight) : QTableView(parent)
+{
+    setModel(&m_model);
+    setItemDelegate(new FirstCellSelectionDelegate(this));
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(rowHeight);
+    rows->setDefaultSectionSize(rowHeight);
+
+    QHeaderView* columns = horizontalHeader();
+    columns->setSectionsClickable(false);
+    columns->setSectionsMovable(false);
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(false);
+    columns->setMinimumSectionSize(0);
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnWidths(); });
+    connect(columns, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (!m_applyingWidths)
+            m_model.SetColumnWidth(column, width);
+    });
+
+    m_background = palette().color(QPalette::Base);
+}
+
+void ListView::ApplyColumnWidths()
+{
+    m_applyingWidths = true;
+    QHeaderView* columns = horizontalHeader();
+    const auto& list = m_model.Columns();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        columns->resizeSection(static_cast<int>(i), std::max(list[i].width, 0));
+    m_applyingWidths = false;
+}
+
+void ListView::SetExtendedStyle(DWORD style)
+{
+    m_extendedStyle = style;
+    setShowGrid((style & LVS_EX_GRIDLINES) != 0);
+    const bool fullRow = (style & LVS_EX_FULLROWSELECT) != 0;
+    if (fullRow == m_fullRowSelect)
+        return;
+    m_fullRowSelect = fullRow;
+    QAbstractItemDelegate* previous = itemDelegate();
+    setItemDelegate(fullRow ? new QStyledItemDelegate(this) : new FirstCellSelectionDelegate(this));
+    delete previous;
+}
+
+void ListView::SetBackground(COLORREF colour)
+{
+    m_background = ToColour(colour);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, m_background);
+    setPalette(colours);
+    UpdateCellBackground();
+}
+
+void ListView::SetTextBackground(COLORREF colour)
+{
+    m_textBackground = ToColour(colour);
+    UpdateCellBackground();
+}
+
+void ListView::SetTextColour(COLORREF colour)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Text, ToColour(colour));
+    setPalette(colours);
+}
+
+void ListView::UpdateCellBackground()
+{
+    // Cells whose background matches the list's own need no brush of their own.
+    if (m_textBackground && *m_textBackground != m_background)
+        m_model.SetCellBackground(m_textBackground);
+    else
+        m_model.SetCellBackground(std::nullopt);
+    viewport()->update();
+}
+
+}  // namespace qtbackend
