@@ -1,0 +1,491 @@
+// The window layer on the system dialog manager and common controls. Every
+// call maps onto one Win32 call or message; the ANSI entry points are used
+// throughout because every text the program shows is ASCII.
+#include "platform/backend.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/win32/dialog_template_ex.h"
+#include "platform/win32/system_menu.h"
+
+namespace backend {
+namespace {
+
+HINSTANCE Module()
+{
+    return ::GetModuleHandleA(nullptr);
+}
+
+// The modal dialogs now running, innermost last. A dialog opened with no
+// parent is owned by the innermost one, so that window is disabled while
+// the new one runs, the way a modal window on this platform behaves.
+std::vector<HWND>& RunningDialogs()
+{
+    static std::vector<HWND> dialogs;
+    return dialogs;
+}
+
+// Paint structures between BeginPaint and EndPaint, innermost last.
+std::vector<std::pair<HWND, PAINTSTRUCT>>& OpenPaints()
+{
+    static std::vector<std::pair<HWND, PAINTSTRUCT>> paints;
+    return paints;
+}
+
+// List views being refilled with their drawing switched off. Drawing each
+// change as it happens would redraw the grid and its scroll bars once per
+// inserted cell; a handler's changes are drawn together once it returns.
+struct ListBatch {
+    int handlersRunning = 0;
+    std::vector<HWND> quiet;
+};
+
+ListBatch& Batch()
+{
+    static ListBatch batch;
+    return batch;
+}
+
+void QuietWhileHandling(HWND list)
+{
+    ListBatch& batch = Batch();
+    if (batch.handlersRunning == 0)
+        return;
+    for (HWND quiet : batch.quiet) {
+        if (quiet == list)
+            return;
+    }
+    ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    batch.quiet.push_back(list);
+}
+
+// Runs one message handler; lists it changed are drawn when it returns.
+template <typename Handler>
+auto Handling(Handler handler)
+{
+    ListBatch& batch = Batch();
+    const std::size_t mark = batch.quiet.size();
+    ++batch.handlersRunning;
+    auto result = handler();
+    --batch.handlersRunning;
+    for (std::size_t i = mark; i < batch.quiet.size(); ++i) {
+        HWND list = batch.quiet[i];
+        if (::IsWindow(list)) {
+            ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+            ::InvalidateRect(list, nullptr, TRUE);
+        }
+    }
+    batch.quiet.resize(mark);
+    return result;
+}
+
+CDialog* OwnerOf(HWND dialog)
+{
+    return reinterpret_cast<CDialog*>(::GetWindowLongPtrA(dialog, DWLP_USER));
+}
+
+// A dialog procedure tells the dialog manager "handled" by returning TRUE;
+// the message's own result goes into DWLP_MSGRESULT.
+INT_PTR Handled(HWND dialog, LRESULT result)
+{
+    ::SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+// Places a dialog that did not move itself over the centre of its owner, or
+// of the work area when it has none.
+void CentreDialog(HWND dialog)
+{
+    RECT outer;
+    ::GetWindowRect(dialog, &outer);
+    RECT area;
+    HWND owner = ::GetWindow(dialog, GW_OWNER);
+    if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner))
+        ::GetWindowRect(owner, &area);
+    else
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    const long width = outer.right - outer.left;
+    const long height = outer.bottom - outer.top;
+    long x = area.left + (area.right - area.left - width) / 2;
+    long y = area.top + (area.bottom - area.top - height) / 2;
+    // Keep the caption on screen when the owner sits near an edge.
+    RECT screen;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen, 0);
+    if (x + width > screen.right)
+        x = screen.right - width;
+    if (y + height > screen.bottom)
+        y = screen.bottom - height;
+    if (x < screen.left)
+        x = screen.left;
+    if (y < screen.top)
+        y = screen.top;
+    ::SetWindowPos(dialog, nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+INT_PTR InitDialog(HWND dialog, LPARAM param)
+{
+    auto* owner = reinterpret_cast<CDialog*>(param);
+    ::SetWindowLongPtrA(dialog, DWLP_USER, param);
+    owner->Attach(dialog);
+    RunningDialogs().push_back(dialog);
+
+    RECT before;
+    ::GetWindowRect(dialog, &before);
+    const BOOL focusFirst = Handling([owner] { return owner->HandleInitDialog(); });
+    RECT after;
+    ::GetWindowRect(dialog, &after);
+    if (before.left == after.left && before.top == after.top)
+        CentreDialog(dialog);
+    // TRUE lets the dialog manager put the focus on the first tab stop.
+    return focusFirst;
+}
+
+INT_PTR Dispatch(HWND dialog, CDialog& owner, const Message& message, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const CWnd::DispatchResult outcome = Handling([&] { return owner.Dispatch(message); });
+    if (outcome.handled && !outcome.useDefault) {
+        // Unlike other messages, a dialog procedure returns the icon itself.
+        if (msg == WM_QUERYDRAGICON)
+            return static_cast<INT_PTR>(outcome.result);
+        return Handled(dialog, outcome.result);
+    }
+    // What the dialog manager's default processing would do for a window that
+    // lacks the system-menu style: it would open no menu on Alt+Space, so open
+    // the window's menu here.
+    if (msg == WM_SYSCOMMAND && win32::IsSystemMenuKey(dialog, wParam, lParam)) {
+        win32::TrackSystemMenu(dialog, win32::SystemMenuAnchor(dialog));
+        return Handled(dialog, 0);
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG)
+        return InitDialog(dialog, lParam);
+
+    CDialog* owner = OwnerOf(dialog);
+    // Messages before WM_INITDIALOG (WM_SETFONT and the like) and after the
+    // owner has let go get the default processing.
+    if (!owner || owner->m_hWnd != dialog)
+        return FALSE;
+
+    switch (msg) {
+    case WM_COMMAND:
+        return Dispatch(dialog, *owner, {MessageKind::Command, LOWORD(wParam), HIWORD(wParam), wParam, lParam}, msg,
+                        wParam, lParam);
+    case WM_SYSCOMMAND:
+        return Dispatch(dialog, *owner, {MessageKind::SysCommand, 0, 0, wParam, lParam}, msg, wParam, lParam);
+    case WM_PAINT:
+        return Dispatch(dialog, *owner, {MessageKind::Paint, 0, 0, wParam, lParam}, msg, wParam, lParam);
+    case WM_QUERYDRAGICON:
+        return Dispatch(dialog, *owner, {MessageKind::QueryDragIcon, 0, 0, wParam, lParam}, msg, wParam, lParam);
+    case WM_CONTEXTMENU:
+        // A right click on the dialog itself (its background or caption), not
+        // on one of its controls, opens the system menu the caption lacks.
+        if (reinterpret_cast<HWND>(wParam) == dialog && !win32::HasCaptionMenu(dialog)) {
+            win32::TrackSystemMenu(dialog, win32::ContextMenuAnchor(dialog, lParam));
+            return Handled(dialog, 0);
+        }
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+std::string Terminated(std::string_view text)
+{
+    return std::string(text);
+}
+
+}  // namespace
+
+void Initialise(const char*)
+{
+    // The list view's class is registered by the application's own
+    // InitCommonControls call before the first dialog is made.
+}
+
+int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
+{
+    const std::vector<WORD> words = win32::BuildDialogTemplateEx(tmpl);
+    auto& running = RunningDialogs();
+    if (!parent && !running.empty())
+        parent = running.back();
+    const std::size_t depth = running.size();
+    const INT_PTR result =
+        ::DialogBoxIndirectParamA(Module(), reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), parent, DialogProcedure,
+                                  reinterpret_cast<LPARAM>(static_cast<CDialog*>(owner)));
+    running.resize(depth);
+    return result == -1 ? -1 : static_cast<int>(result);
+}
+
+void EndDialog(HWND dialog, int result)
+{
+    ::EndDialog(dialog, result);
+}
+
+HWND GetDlgItem(HWND dialog, int id)
+{
+    return dialog ? ::GetDlgItem(dialog, id) : nullptr;
+}
+
+int GetDlgCtrlID(HWND window)
+{
+    return ::GetDlgCtrlID(window);
+}
+
+ControlClass GetControlClass(HWND control)
+{
+    char name[64] = {};
+    ::GetClassNameA(control, name, static_cast<int>(sizeof name));
+    auto is = [&](const char* wanted) { return ::lstrcmpiA(name, wanted) == 0; };
+    if (is(WC_LISTVIEWA))
+        return ControlClass::ListView;
+    if (is("ComboBox"))
+        return ControlClass::ComboBox;
+    if (is("Edit"))
+        return ControlClass::Edit;
+    if (is("Button"))
+        return ControlClass::Button;
+    return ControlClass::Static;
+}
+
+void SetWindowText(HWND window, std::string_view text)
+{
+    ::SetWindowTextA(window, Terminated(text).c_str());
+}
+
+std::string GetWindowText(HWND window)
+{
+    const int length = ::GetWindowTextLengthA(window);
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const int copied = ::GetWindowTextA(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+bool IsIconic(HWND window)
+{
+    return ::IsIconic(window) != FALSE;
+}
+
+RECT GetClientRect(HWND window)
+{
+    RECT rect{};
+    ::GetClientRect(window, &rect);
+    return rect;
+}
+
+void SetIcon(HWND window, HICON icon, bool big)
+{
+    ::SendMessageA(window, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::SendMessageA(window, message, wParam, lParam);
+}
+
+HICON LoadIcon(int resourceId)
+{
+    return ::LoadIconA(Module(), MAKEINTRESOURCEA(resourceId));
+}
+
+int GetSystemMetrics(int index)
+{
+    return ::GetSystemMetrics(index);
+}
+
+HMENU GetSystemMenu(HWND window)
+{
+    return win32::PrepareSystemMenu(window);
+}
+
+bool AppendMenu(HMENU menu, UINT flags, UINT_PTR id, std::string_view text)
+{
+    if (flags & MF_SEPARATOR)
+        return ::AppendMenuA(menu, flags, id, nullptr) != FALSE;
+    return ::AppendMenuA(menu, flags, id, Terminated(text).c_str()) != FALSE;
+}
+
+HDC BeginPaint(HWND window)
+{
+    auto& paints = OpenPaints();
+    paints.emplace_back(window, PAINTSTRUCT{});
+    return ::BeginPaint(window, &paints.back().second);
+}
+
+void EndPaint(HWND window, HDC)
+{
+    auto& paints = OpenPaints();
+    for (auto it = paints.rbegin(); it != paints.rend(); ++it) {
+        if (it->first == window) {
+            ::EndPaint(window, &it->second);
+            paints.erase(std::next(it).base());
+            return;
+        }
+    }
+}
+
+bool DrawIcon(HDC dc, int x, int y, HICON icon)
+{
+    return ::DrawIcon(dc, x, y, icon) != FALSE;
+}
+
+DWORD ListGetExtendedStyle(HWND list)
+{
+    return static_cast<DWORD>(::SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+}
+
+void ListSetExtendedStyle(HWND list, DWORD style)
+{
+    ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(style));
+}
+
+void ListSetBkColor(HWND list, COLORREF color)
+{
+    ::SendMessageA(list, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(color));
+}
+
+void ListSetTextBkColor(HWND list, COLORREF color)
+{
+    ::SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(color));
+}
+
+void ListSetTextColor(HWND list, COLORREF color)
+{
+    ::SendMessageA(list, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(color));
+}
+
+int ListGetHeaderItemCount(HWND list)
+{
+    auto header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+    return header ? static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+bool ListDeleteAllItems(HWND list)
+{
+    QuietWhileHandling(list);
+    return ::SendMessageA(list, LVM_DELETEALLITEMS, 0, 0) != FALSE;
+}
+
+bool ListDeleteColumn(HWND list, int column)
+{
+    QuietWhileHandling(list);
+    return ::SendMessageA(list, LVM_DELETECOLUMN, static_cast<WPARAM>(column), 0) != FALSE;
+}
+
+int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
+{
+    QuietWhileHandling(list);
+    std::string text = Terminated(heading);
+    LVCOLUMNA info{};
+    info.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM;
+    info.fmt = format;
+    info.pszText = text.data();
+    info.iSubItem = column;
+    // A width of -1 keeps the list view's own default.
+    if (width != -1) {
+        info.mask |= LVCF_WIDTH;
+        info.cx = width;
+    }
+    return static_cast<int>(
+        ::SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info)));
+}
+
+int ListInsertItem(HWND list, int item, std::string_view text)
+{
+    QuietWhileHandling(list);
+    std::string buffer = Terminated(text);
+    LVITEMA info{};
+    info.mask = LVIF_TEXT;
+    info.iItem = item;
+    info.pszText = buffer.data();
+    return static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&info)));
+}
+
+bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
+{
+    QuietWhileHandling(list);
+    std::string buffer = Terminated(text);
+    LVITEMA info{};
+    info.iSubItem = subItem;
+    info.pszText = buffer.data();
+    return ::SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&info)) != FALSE;
+}
+
+int ListGetItemCount(HWND list)
+{
+    return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::string ListGetItemText(HWND list, int item, int subItem)
+{
+    // The message reports how much it copied, not how long the text is, so
+    // grow the buffer until the text fits with room to spare.
+    for (std::size_t size = 64;; size *= 2) {
+        std::string buffer(size, '\0');
+        LVITEMA info{};
+        info.iSubItem = subItem;
+        info.pszText = buffer.data();
+        info.cchTextMax = static_cast<int>(size);
+        const auto copied = static_cast<std::size_t>(
+            ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&info)));
+        if (copied + 1 < size) {
+            buffer.resize(copied);
+            return buffer;
+        }
+    }
+}
+
+ListColumnInfo ListGetColumn(HWND list, int column)
+{
+    char text[256] = {};
+    LVCOLUMNA info{};
+    info.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    info.pszText = text;
+    info.cchTextMax = static_cast<int>(sizeof text);
+    if (!::SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info)))
+        return {};
+    return {text, info.fmt & LVCFMT_JUSTIFYMASK, info.cx};
+}
+
+int ComboAddString(HWND combo, std::string_view text)
+{
+    return static_cast<int>(::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Terminated(text).c_str())));
+}
+
+int ComboSetCurSel(HWND combo, int index)
+{
+    return static_cast<int>(::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0));
+}
+
+int ComboGetCurSel(HWND combo)
+{
+    return static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+}
+
+int ComboGetCount(HWND combo)
+{
+    return static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
+}
+
+std::string ComboGetLBText(HWND combo, int index)
+{
+    const auto length = ::SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length == CB_ERR)
+        return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const auto copied =
+        ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
+    return text;
+}
+
+}  // namespace backend

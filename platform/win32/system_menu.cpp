@@ -1,0 +1,111 @@
+#include "platform/win32/system_menu.h"
+
+namespace win32 {
+namespace {
+
+bool RemoveCommand(HMENU menu, UINT command)
+{
+    return ::DeleteMenu(menu, command, MF_BYCOMMAND) != FALSE;
+}
+
+bool IsSeparator(HMENU menu, int position)
+{
+    return (::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_SEPARATOR) != 0;
+}
+
+// Separators left at the top or side by side once entries are gone.
+void TidySeparators(HMENU menu)
+{
+    int position = 0;
+    bool previousWasSeparator = true;  // a separator at the top has nothing to separate
+    while (position < ::GetMenuItemCount(menu)) {
+        const bool separator = IsSeparator(menu, position);
+        if (separator && previousWasSeparator) {
+            ::DeleteMenu(menu, static_cast<UINT>(position), MF_BYPOSITION);
+            continue;
+        }
+        previousWasSeparator = separator;
+        ++position;
+    }
+}
+
+// Restore, Size, Minimize and Maximize do nothing for a window that cannot
+// be resized, minimised or maximised, so a dialog's menu leaves them out.
+void FitToFrame(HMENU menu, DWORD style)
+{
+    bool removed = false;
+    if (!(style & WS_THICKFRAME))
+        removed |= RemoveCommand(menu, SC_SIZE);
+    if (!(style & WS_MINIMIZEBOX))
+        removed |= RemoveCommand(menu, SC_MINIMIZE);
+    if (!(style & WS_MAXIMIZEBOX))
+        removed |= RemoveCommand(menu, SC_MAXIMIZE);
+    if (!(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)))
+        removed |= RemoveCommand(menu, SC_RESTORE);
+    // Only the first call finds entries to remove; later ones must not touch
+    // separators the program has appended since.
+    if (removed)
+        TidySeparators(menu);
+}
+
+DWORD StyleOf(HWND window)
+{
+    return static_cast<DWORD>(::GetWindowLongPtrA(window, GWL_STYLE));
+}
+
+}  // namespace
+
+HMENU PrepareSystemMenu(HWND window)
+{
+    const DWORD style = StyleOf(window);
+    HMENU menu = ::GetSystemMenu(window, FALSE);
+    if (!menu && !(style & WS_SYSMENU)) {
+        // The system makes the menu only for a window with the system-menu
+        // style; lend it the style for the call. The menu then stays.
+        ::SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(style | WS_SYSMENU));
+        menu = ::GetSystemMenu(window, FALSE);
+        ::SetWindowLongPtrA(window, GWL_STYLE, static_cast<LONG_PTR>(style));
+    }
+    if (menu)
+        FitToFrame(menu, style);
+    return menu;
+}
+
+bool HasCaptionMenu(HWND window)
+{
+    return (StyleOf(window) & WS_SYSMENU) != 0;
+}
+
+bool IsSystemMenuKey(HWND window, WPARAM command, LPARAM key)
+{
+    return (command & 0xFFF0) == SC_KEYMENU && key == VK_SPACE && !HasCaptionMenu(window);
+}
+
+POINT SystemMenuAnchor(HWND window)
+{
+    POINT corner{0, 0};
+    ::ClientToScreen(window, &corner);
+    return corner;
+}
+
+POINT ContextMenuAnchor(HWND window, LPARAM position)
+{
+    if (position == -1)
+        return SystemMenuAnchor(window);
+    // Screen coordinates, signed: a second monitor may lie left of the first.
+    return {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+}
+
+void TrackSystemMenu(HWND window, POINT anchor)
+{
+    HMENU menu = PrepareSystemMenu(window);
+    if (!menu)
+        return;
+    const UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN;
+    const BOOL command = ::TrackPopupMenu(menu, flags, static_cast<int>(anchor.x), static_cast<int>(anchor.y), 0,
+                                          window, nullptr);
+    if (command > 0)
+        ::SendMessageA(window, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
+}
+
+}  // namespace win32
