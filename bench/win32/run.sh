@@ -1,0 +1,17 @@
+#!/bin/sh
+# Benchmarks zenkel.exe under Wine (headless) and prints its size. Builds the
+# windows preset first unless a cross-build folder is given.
+# Usage: bench/win32/run.sh [BUILD_DIR] [RUNS]
+set -eu
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-}"
+runs="${2:-15}"
+if [ -z "$build" ]; then
+    build="$root/build/windows"
+    (cd "$root" && cmake --preset windows >/dev/null && cmake --build --preset windows >/dev/null)
+fi
+build="$(cd "$build" && pwd)"
+prefix="$build/wineprefix"
+sh "$root/tests/win32/wine_prefix.sh" "$prefix"
+echo "zenkel.exe: $(stat -c %s "$build/zenkel.exe") bytes"
+sh "$root/tests/win32/run_in_wine.sh" "$prefix" "$build/zenkel-bench.exe" "$runs"

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Creates the Wine prefix the Windows program is tested in, once, with Wine's
+# headless display driver. Safe to run from several tests at once: the first
+# one builds the prefix under a lock, the others wait for it.
+# Usage: wine_prefix.sh PREFIX
+set -eu
+prefix="$1"
+mkdir -p "$(dirname "$prefix")"
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+exec 9>"$prefix.lock"
+flock 9
+if [ -f "$prefix/.zenkel-ready" ]; then
+    exit 0
+fi
+# A half-made prefix from an interrupted run is started again from nothing.
+rm -rf "$prefix"
+wineboot --init >/dev/null 2>&1 || true
+wineserver -w
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+wineserver -w
+if ! grep -q '"Graphics"="null"' "$prefix/user.reg"; then
+    echo "error: the Wine prefix $prefix was not created" >&2
+    exit 1
+fi
+touch "$prefix/.zenkel-ready"
