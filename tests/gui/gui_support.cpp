@@ -1,0 +1,196 @@
+#include "gui_support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+
+#include "core/progress_table.h"
+#include "platform/backend.h"
+#include "platform/controls.h"
+#include "platform/qt/inspect.h"
+
+namespace gui {
+namespace {
+
+constexpr int PollMilliseconds = 5;
+constexpr int GiveUpMilliseconds = 10000;
+
+// Polls until `find` returns something new and visible, then hands it to `run`.
+template <typename Target>
+void WhenAppears(std::function<Target*()> find, std::function<void(Target&)> run, const char* what)
+{
+    Target* before = find();
+    QElapsedTimer clock;
+    clock.start();
+    auto* timer = new QTimer;
+    timer->setInterval(PollMilliseconds);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        Target* now = find();
+        const bool found = now && now != before && now->isVisible();
+        if (!found && clock.elapsed() <= GiveUpMilliseconds)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (found)
+            run(*now);
+        else
+            QTest::qFail(what, __FILE__, __LINE__);
+    });
+    timer->start();
+}
+
+QWidget* FocusTarget(QDialog& dialog)
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+}
+
+}  // namespace
+
+void WhenDialogOpens(std::function<void(QDialog&)> body)
+{
+    WhenAppears<QDialog>(
+        [] { return qtbackend::ActiveDialog(); },
+        [body](QDialog& dialog) {
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            body(dialog);
+            if (IsRunning(&dialog) && dialog.isVisible())
+                backend::EndDialog(qtbackend::HandleOf(&dialog), IDCANCEL);
+        },
+        "no dialog opened");
+}
+
+void WhenSystemMenuOpens(std::function<void(QMenu&)> body)
+{
+    WhenAppears<QMenu>(
+        [] { return qtbackend::OpenSystemMenu(); },
+        [body](QMenu& menu) {
+            body(menu);
+            if (menu.isVisible())
+                menu.close();
+        },
+        "no system menu opened");
+}
+
+void Press(QDialog& dialog, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(FocusTarget(dialog), key, modifiers);
+}
+
+void Type(QDialog& dialog, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(FocusTarget(dialog), c.toLatin1());
+}
+
+void Paste(QDialog& dialog, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(FocusTarget(dialog), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(FocusTarget(dialog), Qt::Key_V, Qt::ControlModifier);
+}
+
+void Click(QWidget& widget, Qt::MouseButton button)
+{
+    QWidget* window = widget.window();
+    QTest::mouseClick(window->windowHandle(), button, Qt::NoModifier,
+                      widget.mapTo(window, widget.rect().center()));
+}
+
+void ClickAt(QDialog& dialog, QPoint position, Qt::MouseButton button)
+{
+    QTest::mouseClick(dialog.windowHandle(), button, Qt::NoModifier, position);
+}
+
+bool TabTo(QDialog& dialog, int id)
+{
+    for (int step = 0; step < 32; ++step) {
+        if (FocusedId(dialog) == id)
+            return true;
+        Press(dialog, Qt::Key_Tab);
+    }
+    return FocusedId(dialog) == id;
+}
+
+HWND Handle(QDialog& dialog)
+{
+    return qtbackend::HandleOf(&dialog);
+}
+
+QWidget* Control(QDialog& dialog, int id)
+{
+    return qtbackend::WidgetOf(backend::GetDlgItem(Handle(dialog), id));
+}
+
+int FocusedId(QDialog& dialog)
+{
+    HWND focused = qtbackend::HandleOf(dialog.focusWidget());
+    return focused ? backend::GetDlgCtrlID(focused) : 0;
+}
+
+bool IsRunning(QDialog* dialog)
+{
+    // The running dialogs nest; a dialog is running when it or one it opened is active.
+    for (QWidget* active = qtbackend::ActiveDialog(); active; active = active->parentWidget()) {
+        if (active == dialog)
+            return true;
+    }
+    return false;
+}
+
+Grid ReadGrid(CWnd& window, int listId)
+{
+    Grid grid;
+    auto* list = static_cast<CListCtrl*>(window.GetDlgItem(listId));
+    if (!list)
+        return grid;
+    const int columns = list->GetHeaderCtrl()->GetItemCount();
+    for (int c = 0; c < columns; ++c) {
+        const backend::ListColumnInfo info = backend::ListGetColumn(list->m_hWnd, c);
+        grid.columns.push_back({info.heading, info.format, info.width});
+    }
+    for (int r = 0; r < list->GetItemCount(); ++r) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < columns; ++c)
+            cells.push_back(list->GetItemText(r, c));
+        grid.rows.push_back(std::move(cells));
+    }
+    return grid;
+}
+
+Grid GridOf(const ProgressTable& table)
+{
+    Grid grid;
+    for (const ProgressColumn& column : table.columns)
+        grid.columns.push_back(
+            {column.header, column.align == ColumnAlign::Center ? LVCFMT_CENTER : LVCFMT_LEFT, column.width});
+    for (const ProgressRow& row : table.rows)
+        grid.rows.push_back(row.cells);
+    return grid;
+}
+
+QStringList FirstRow(const Grid& grid)
+{
+    QStringList cells;
+    if (!grid.rows.empty()) {
+        for (const std::string& cell : grid.rows.front())
+            cells << QString::fromStdString(cell);
+    }
+    return cells;
+}
+
+QStringList Headings(const Grid& grid)
+{
+    QStringList headings;
+    for (const Grid::Column& column : grid.columns)
+        headings << QString::fromStdString(column.heading);
+    return headings;
+}
+
+}  // namespace gui
