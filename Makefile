@@ -19,7 +19,7 @@ deb:
 run:
 	scripts/deps.sh run
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target zenkel-cli
+	cmake --build --preset release -j $(JOBS) --target zenkel zenkel-cli
 	scripts/run.sh build/release
 
 test:
