@@ -577,7 +577,10 @@ void DialogWindow::closeEvent(QCloseEvent* event)
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
 {
-    OpenSystemMenu(event->globalPos());
+    // The menu opens once the click that asked for it is over, so the press
+    // and the release both reach this window before the menu takes the mouse.
+    const QPoint position = event->globalPos();
+    QMetaObject::invokeMethod(this, [this, position] { OpenSystemMenu(position); }, Qt::QueuedConnection);
 }
 
 SystemMenu& DialogWindow::GetSystemMenu()
