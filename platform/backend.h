@@ -17,7 +17,8 @@ namespace backend {
 void Initialise(const char* programName);
 
 // Creates the dialog from `tmpl` with `owner` receiving its messages, and
-// runs it modally (the parent is disabled meanwhile). Calls
+// runs it modally (the parent is disabled meanwhile; with no parent given,
+// the innermost running dialog, if any, is the parent). Calls
 // owner->HandleInitDialog() once the controls exist and before the window
 // shows; if that returns true the focus goes to the first tab stop.
 // Returns the code given to EndDialog, or -1 if the dialog could not be made.
