@@ -374,9 +374,8 @@ void TestSkillCalcDlg::gridIsReadableThroughAccessibility()
         QAccessibleInterface* cell = table->cellAt(0, 1);
         QVERIFY(cell);
         QCOMPARE(cell->text(QAccessible::Name), "83");
-        const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
-        QCOMPARE(headers.size(), 1);
-        QCOMPARE(headers.front()->text(QAccessible::Name), "XP");
+        QCOMPARE(table->columnDescription(1), "XP");
+        QCOMPARE(table->columnDescription(69), QString::fromStdString(ReadState(window).grid.columns[69].heading));
 
         QAccessibleInterface* xp = QAccessible::queryAccessibleInterface(gui::Control(dialog, IDC_XP_EDIT));
         QCOMPARE(xp->text(QAccessible::Name), "Current XP");
