@@ -432,6 +432,19 @@ void CheckEndsCleanly(const MainWindow& main)
     CheckNumber(code, 0, "exit code");
 }
 
+void SystemMenuCloseEndsProcess()
+{
+    MainWindow main;
+    if (!main.Open())
+        return;
+    probe::PressSysKey(probe::FocusOf(main.dialog), VK_SPACE);
+    if (!Check(probe::WaitFor([&] { return main.program.FindMenuPopup() != nullptr; }), "the system menu opens"))
+        return;
+    // C is the mnemonic of Close, which ends the dialog as Exit does.
+    probe::PressKey(main.dialog, 'C');
+    CheckEndsCleanly(main);
+}
+
 void ExitButtonEndsProcess()
 {
     MainWindow main;
@@ -546,6 +559,7 @@ constexpr Scenario Scenarios[] = {
     {"about_box_from_system_command", AboutBoxFromSystemCommand},
     {"system_menu_by_alt_space", SystemMenuByAltSpace},
     {"system_menu_by_right_click", SystemMenuByRightClick},
+    {"system_menu_close_ends_process", SystemMenuCloseEndsProcess},
     {"exit_button_ends_process", ExitButtonEndsProcess},
     {"escape_ends_process", EscapeEndsProcess},
     {"version_block", VersionBlock},
