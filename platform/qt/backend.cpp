@@ -266,9 +266,11 @@ HICON LoadIcon(int resourceId)
 int GetSystemMetrics(int index)
 {
     switch (index) {
-    case SM_CXICON:
-    case SM_CYICON: return 32;
-    default: return 0;
+        case SM_CXICON:
+        case SM_CYICON:
+            return 32;
+        default:
+            return 0;
     }
 }
 

@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include "platform/dialog.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/images.h"
 #include "platform/qt/list_view.h"
-#include "platform/dialog.h"
 
 namespace qtbackend {
 namespace {
@@ -118,7 +118,8 @@ DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* ow
     // Dialog units: a quarter of the average width of the letters and an
     // eighth of the font's height.
     const QFontMetrics metrics(font());
-    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_baseUnits = QSize((letters / 26 + 1) / 2, metrics.height());
     // Nothing makes a dialog frame resizable.
     setFixedSize(PixelsX(tmpl.cx), PixelsY(tmpl.cy));
@@ -172,85 +173,86 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
     QWidget* widget = nullptr;
 
     switch (item.controlClass) {
-    case ControlClass::Button: {
-        auto* button = new QPushButton(ToQString(item.text), this);
-        // The dialog, not the button, answers Enter; which button looks like
-        // the default follows the focus (see UpdateDefaultButtonLook).
-        button->setAutoDefault(false);
-        if (item.style & BS_DEFPUSHBUTTON)
-            m_defaultButton = m_controls.back().get();
-        connect(button, &QPushButton::clicked, this, [this, id] { SendCommand(id, BN_CLICKED); });
-        button->setContextMenuPolicy(Qt::PreventContextMenu);
-        widget = button;
-        break;
-    }
-    case ControlClass::Edit: {
-        auto* edit = new QLineEdit(ToQString(item.text), this);
-        edit->setFrame((item.style & WS_BORDER) || (item.exStyle & WS_EX_CLIENTEDGE));
-        if (item.style & ES_READONLY) {
-            edit->setReadOnly(true);
-            // A read-only field shows the dialog's background, a hint that it cannot be typed in.
-            QPalette colours = edit->palette();
-            colours.setColor(QPalette::Base, colours.color(QPalette::Window));
-            edit->setPalette(colours);
+        case ControlClass::Button: {
+            auto* button = new QPushButton(ToQString(item.text), this);
+            // The dialog, not the button, answers Enter; which button looks like
+            // the default follows the focus (see UpdateDefaultButtonLook).
+            button->setAutoDefault(false);
+            if (item.style & BS_DEFPUSHBUTTON)
+                m_defaultButton = m_controls.back().get();
+            connect(button, &QPushButton::clicked, this, [this, id] { SendCommand(id, BN_CLICKED); });
+            button->setContextMenuPolicy(Qt::PreventContextMenu);
+            widget = button;
+            break;
         }
-        widget = edit;
-        break;
-    }
-    case ControlClass::Static: {
-        auto* label = new QLabel(this);
-        label->setTextFormat(Qt::PlainText);
-        label->setIndent(0);
-        label->setMargin(0);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        int border = 0;
-        if (item.style & SS_SUNKEN) {
-            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            label->setLineWidth(1);
-            border = 1;
+        case ControlClass::Edit: {
+            auto* edit = new QLineEdit(ToQString(item.text), this);
+            edit->setFrame((item.style & WS_BORDER) || (item.exStyle & WS_EX_CLIENTEDGE));
+            if (item.style & ES_READONLY) {
+                edit->setReadOnly(true);
+                // A read-only field shows the dialog's background, a hint that it cannot be typed in.
+                QPalette colours = edit->palette();
+                colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+                edit->setPalette(colours);
+            }
+            widget = edit;
+            break;
         }
-        const DWORD type = item.style & SS_TYPEMASK;
-        if (type == SS_ICON || type == SS_BITMAP) {
-            QImage picture;
-            if (type == SS_ICON) {
-                const IconResource* icon = LoadIconResource(item.imageId);
-                if (const QImage* best = icon ? icon->BestFor(32) : nullptr)
-                    picture = best->scaled(32, 32);
+        case ControlClass::Static: {
+            auto* label = new QLabel(this);
+            label->setTextFormat(Qt::PlainText);
+            label->setIndent(0);
+            label->setMargin(0);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            int border = 0;
+            if (item.style & SS_SUNKEN) {
+                label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                label->setLineWidth(1);
+                border = 1;
+            }
+            const DWORD type = item.style & SS_TYPEMASK;
+            if (type == SS_ICON || type == SS_BITMAP) {
+                QImage picture;
+                if (type == SS_ICON) {
+                    const IconResource* icon = LoadIconResource(item.imageId);
+                    if (const QImage* best = icon ? icon->BestFor(32) : nullptr)
+                        picture = best->scaled(32, 32);
+                } else {
+                    picture = DecodeBitmap(FindResourceData(ResourceKind::Bitmap, item.imageId));
+                }
+                // A picture static takes the size of its picture.
+                if (!picture.isNull()) {
+                    label->setPixmap(QPixmap::fromImage(picture));
+                    geometry.setSize(picture.size() + QSize(2 * border, 2 * border));
+                }
             } else {
-                picture = DecodeBitmap(FindResourceData(ResourceKind::Bitmap, item.imageId));
+                label->setWordWrap(true);
+                label->setText((item.style & SS_NOPREFIX) ? ToQString(item.text)
+                                                          : WithoutMnemonic(ToQString(item.text)));
             }
-            // A picture static takes the size of its picture.
-            if (!picture.isNull()) {
-                label->setPixmap(QPixmap::fromImage(picture));
-                geometry.setSize(picture.size() + QSize(2 * border, 2 * border));
-            }
-        } else {
-            label->setWordWrap(true);
-            label->setText((item.style & SS_NOPREFIX) ? ToQString(item.text)
-                                                      : WithoutMnemonic(ToQString(item.text)));
+            widget = label;
+            break;
         }
-        widget = label;
-        break;
-    }
-    case ControlClass::ComboBox: {
-        auto* combo = new ComboBox(this, (item.style & CBS_SORT) != 0, [this, id] { SendCommand(id, CBN_SELCHANGE); });
-        combo->setContextMenuPolicy(Qt::PreventContextMenu);
-        // The template's height includes the dropped-down list.
-        const int lineHeight = fontMetrics().height();
-        const int fieldHeight = lineHeight + 8;
-        combo->setMaxVisibleItems(std::max(1, (geometry.height() - fieldHeight) / lineHeight));
-        geometry.setHeight(fieldHeight);
-        widget = combo;
-        break;
-    }
-    case ControlClass::ListView: {
-        auto* list = new ListView(this, fontMetrics().height() + 4);
-        const bool border = (item.style & WS_BORDER) || (item.exStyle & WS_EX_CLIENTEDGE);
-        list->setFrameStyle(border ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
-        list->setContextMenuPolicy(Qt::PreventContextMenu);
-        widget = list;
-        break;
-    }
+        case ControlClass::ComboBox: {
+            auto* combo =
+                new ComboBox(this, (item.style & CBS_SORT) != 0, [this, id] { SendCommand(id, CBN_SELCHANGE); });
+            combo->setContextMenuPolicy(Qt::PreventContextMenu);
+            // The template's height includes the dropped-down list.
+            const int lineHeight = fontMetrics().height();
+            const int fieldHeight = lineHeight + 8;
+            combo->setMaxVisibleItems(std::max(1, (geometry.height() - fieldHeight) / lineHeight));
+            geometry.setHeight(fieldHeight);
+            widget = combo;
+            break;
+        }
+        case ControlClass::ListView: {
+            auto* list = new ListView(this, fontMetrics().height() + 4);
+            const bool border = (item.style & WS_BORDER) || (item.exStyle & WS_EX_CLIENTEDGE);
+            list->setFrameStyle(border ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
+            list->setContextMenuPolicy(Qt::PreventContextMenu);
+            widget = list;
+            break;
+        }
     }
 
     widget->setGeometry(geometry);
@@ -330,32 +332,36 @@ void DialogWindow::SetText(WindowRecord& window, std::string_view text)
         return;
     }
     switch (window.controlClass) {
-    case ControlClass::Button:
-        window.text = std::string(text);
-        static_cast<QPushButton*>(window.widget)->setText(value);
-        break;
-    case ControlClass::Static: {
-        window.text = std::string(text);
-        auto* label = static_cast<QLabel*>(window.widget);
-        const DWORD type = window.style & SS_TYPEMASK;
-        if (type == SS_ICON || type == SS_BITMAP)
+        case ControlClass::Button:
+            window.text = std::string(text);
+            static_cast<QPushButton*>(window.widget)->setText(value);
             break;
-        label->setText((window.style & SS_NOPREFIX) || label->buddy() ? value : WithoutMnemonic(value));
-        const std::size_t index = IndexOf(window);
-        if (index + 1 < m_controls.size())
-            UpdateAccessibleName(index + 1);
-        break;
-    }
-    case ControlClass::Edit: static_cast<QLineEdit*>(window.widget)->setText(value); break;
-    case ControlClass::ComboBox: {
-        // A drop-down list has no text of its own: the text picks the item it names.
-        auto* combo = static_cast<ComboBox*>(window.widget);
-        const int match = combo->findText(value, Qt::MatchFixedString);
-        if (match >= 0)
-            combo->SetCurSel(match);
-        break;
-    }
-    case ControlClass::ListView: window.text = std::string(text); break;
+        case ControlClass::Static: {
+            window.text = std::string(text);
+            auto* label = static_cast<QLabel*>(window.widget);
+            const DWORD type = window.style & SS_TYPEMASK;
+            if (type == SS_ICON || type == SS_BITMAP)
+                break;
+            label->setText((window.style & SS_NOPREFIX) || label->buddy() ? value : WithoutMnemonic(value));
+            const std::size_t index = IndexOf(window);
+            if (index + 1 < m_controls.size())
+                UpdateAccessibleName(index + 1);
+            break;
+        }
+        case ControlClass::Edit:
+            static_cast<QLineEdit*>(window.widget)->setText(value);
+            break;
+        case ControlClass::ComboBox: {
+            // A drop-down list has no text of its own: the text picks the item it names.
+            auto* combo = static_cast<ComboBox*>(window.widget);
+            const int match = combo->findText(value, Qt::MatchFixedString);
+            if (match >= 0)
+                combo->SetCurSel(match);
+            break;
+        }
+        case ControlClass::ListView:
+            window.text = std::string(text);
+            break;
     }
 }
 
@@ -364,9 +370,12 @@ std::string DialogWindow::Text(const WindowRecord& window) const
     if (window.isDialog)
         return ToStdString(windowTitle());
     switch (window.controlClass) {
-    case ControlClass::Edit: return ToStdString(static_cast<QLineEdit*>(window.widget)->text());
-    case ControlClass::ComboBox: return ToStdString(static_cast<QComboBox*>(window.widget)->currentText());
-    default: return window.text;
+        case ControlClass::Edit:
+            return ToStdString(static_cast<QLineEdit*>(window.widget)->text());
+        case ControlClass::ComboBox:
+            return ToStdString(static_cast<QComboBox*>(window.widget)->currentText());
+        default:
+            return window.text;
     }
 }
 
@@ -466,42 +475,45 @@ bool DialogWindow::HandleKey(WindowRecord* target, const QKeyEvent& key)
 {
     const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
     switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (const auto id = EnterCommand())
-            SendCommand(*id, BN_CLICKED);
-        return true;
-    case Qt::Key_Escape: SendCommand(IDCANCEL, BN_CLICKED); return true;
-    case Qt::Key_Space:
-        if (modifiers == Qt::AltModifier) {
-            OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (const auto id = EnterCommand())
+                SendCommand(*id, BN_CLICKED);
             return true;
-        }
-        break;
-    case Qt::Key_F4:
-        if (modifiers == Qt::AltModifier) {
-            ChooseSystemCommand(SC_CLOSE);
+        case Qt::Key_Escape:
+            SendCommand(IDCANCEL, BN_CLICKED);
             return true;
-        }
-        break;
-    case Qt::Key_F1:
-        if (modifiers == Qt::NoModifier) {
-            SendCommand(static_cast<int>(ZENKEL_ID_HELP), BN_CLICKED);
-            return true;
-        }
-        break;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        // Push buttons take no arrow keys: the arrows move within the group.
-        if (modifiers == Qt::NoModifier && target && !target->isDialog &&
-            target->controlClass == ControlClass::Button) {
-            MoveWithinGroup(*target, key.key() == Qt::Key_Down || key.key() == Qt::Key_Right);
-            return true;
-        }
-        break;
-    default: break;
+        case Qt::Key_Space:
+            if (modifiers == Qt::AltModifier) {
+                OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
+                return true;
+            }
+            break;
+        case Qt::Key_F4:
+            if (modifiers == Qt::AltModifier) {
+                ChooseSystemCommand(SC_CLOSE);
+                return true;
+            }
+            break;
+        case Qt::Key_F1:
+            if (modifiers == Qt::NoModifier) {
+                SendCommand(static_cast<int>(ZENKEL_ID_HELP), BN_CLICKED);
+                return true;
+            }
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            // Push buttons take no arrow keys: the arrows move within the group.
+            if (modifiers == Qt::NoModifier && target && !target->isDialog &&
+                target->controlClass == ControlClass::Button) {
+                MoveWithinGroup(*target, key.key() == Qt::Key_Down || key.key() == Qt::Key_Right);
+                return true;
+            }
+            break;
+        default:
+            break;
     }
 
     // A digits-only edit refuses other typed characters; pasting goes around this.
@@ -523,16 +535,21 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     auto* widget = qobject_cast<QWidget*>(watched);
     WindowRecord* target = widget ? RecordOf(widget) : nullptr;
     switch (event->type()) {
-    case QEvent::KeyPress: return HandleKey(target, *static_cast<QKeyEvent*>(event));
-    case QEvent::InputMethod:
-        if (target && !target->isDialog && target->controlClass == ControlClass::Edit && (target->style & ES_NUMBER)) {
-            const auto* input = static_cast<QInputMethodEvent*>(event);
-            if (!AllDigits(input->commitString()))
-                return true;
-        }
-        break;
-    case QEvent::FocusIn: UpdateDefaultButtonLook(); break;
-    default: break;
+        case QEvent::KeyPress:
+            return HandleKey(target, *static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod:
+            if (target && !target->isDialog && target->controlClass == ControlClass::Edit &&
+                (target->style & ES_NUMBER)) {
+                const auto* input = static_cast<QInputMethodEvent*>(event);
+                if (!AllDigits(input->commitString()))
+                    return true;
+            }
+            break;
+        case QEvent::FocusIn:
+            UpdateDefaultButtonLook();
+            break;
+        default:
+            break;
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -580,7 +597,8 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
     // The menu opens once the click that asked for it is over, so the press
     // and the release both reach this window before the menu takes the mouse.
     const QPoint position = event->globalPos();
-    QMetaObject::invokeMethod(this, [this, position] { OpenSystemMenu(position); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, position] { OpenSystemMenu(position); }, Qt::QueuedConnection);
 }
 
 SystemMenu& DialogWindow::GetSystemMenu()
@@ -624,14 +642,17 @@ void DialogWindow::ChooseSystemCommand(UINT_PTR id)
 void DialogWindow::DefaultSysCommand(UINT_PTR id)
 {
     switch (id & 0xFFF0) {
-    case SC_CLOSE: SendCommand(IDCANCEL, BN_CLICKED); break;
-    case SC_MOVE:
-        // Where the window system allows it, the window follows the pointer
-        // until a button is pressed.
-        if (QWindow* window = windowHandle())
-            window->startSystemMove();
-        break;
-    default: break;
+        case SC_CLOSE:
+            SendCommand(IDCANCEL, BN_CLICKED);
+            break;
+        case SC_MOVE:
+            // Where the window system allows it, the window follows the pointer
+            // until a button is pressed.
+            if (QWindow* window = windowHandle())
+                window->startSystemMove();
+            break;
+        default:
+            break;
     }
 }
 

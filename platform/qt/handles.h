@@ -61,7 +61,10 @@ void Register(WindowRecord& window);
 void Unregister(WindowRecord& window);
 WindowRecord* Resolve(HWND handle);
 WindowRecord* RecordOf(const QWidget* widget);
-inline HWND HandleOf(WindowRecord& window) { return reinterpret_cast<HWND>(&window); }
+inline HWND HandleOf(WindowRecord& window)
+{
+    return reinterpret_cast<HWND>(&window);
+}
 
 void Register(SystemMenu& menu);
 void Unregister(SystemMenu& menu);

@@ -19,10 +19,7 @@ public:
     {
         return static_cast<std::uint32_t>(m_bytes[offset] | (m_bytes[offset + 1] << 8));
     }
-    std::uint32_t U32(std::size_t offset) const
-    {
-        return U16(offset) | (U16(offset + 2) << 16);
-    }
+    std::uint32_t U32(std::size_t offset) const { return U16(offset) | (U16(offset + 2) << 16); }
     std::int32_t S32(std::size_t offset) const { return static_cast<std::int32_t>(U32(offset)); }
     unsigned char Byte(std::size_t offset) const { return m_bytes[offset]; }
     std::span<const unsigned char> Bytes() const { return m_bytes; }

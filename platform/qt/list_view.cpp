@@ -20,9 +20,12 @@ Qt::Alignment ColumnAlignment(int column, int format)
     if (column == 0)
         return Qt::AlignLeft | Qt::AlignVCenter;
     switch (format & 0x3) {
-    case LVCFMT_CENTER: return Qt::AlignHCenter | Qt::AlignVCenter;
-    case LVCFMT_RIGHT: return Qt::AlignRight | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+        case LVCFMT_CENTER:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case LVCFMT_RIGHT:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -66,15 +69,16 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || row >= m_rows.size() || column >= m_columns.size())
         return {};
     switch (role) {
-    case Qt::DisplayRole: {
-        const auto& cells = m_rows[row];
-        return column < cells.size() ? ToQString(cells[column]) : QString();
-    }
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(ColumnAlignment(index.column(), m_columns[column].format));
-    case Qt::BackgroundRole:
-        return m_cellBackground ? QVariant(*m_cellBackground) : QVariant();
-    default: return {};
+        case Qt::DisplayRole: {
+            const auto& cells = m_rows[row];
+            return column < cells.size() ? ToQString(cells[column]) : QString();
+        }
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(ColumnAlignment(index.column(), m_columns[column].format));
+        case Qt::BackgroundRole:
+            return m_cellBackground ? QVariant(*m_cellBackground) : QVariant();
+        default:
+            return {};
     }
 }
 
@@ -84,9 +88,12 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || column >= m_columns.size())
         return {};
     switch (role) {
-    case Qt::DisplayRole: return ToQString(m_columns[column].heading);
-    case Qt::TextAlignmentRole: return QVariant::fromValue(ColumnAlignment(section, m_columns[column].format));
-    default: return {};
+        case Qt::DisplayRole:
+            return ToQString(m_columns[column].heading);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(ColumnAlignment(section, m_columns[column].format));
+        default:
+            return {};
     }
 }
 
@@ -104,7 +111,8 @@ void ListModel::WillChange()
     // from the store, which is always consistent.
     m_pending = true;
     beginResetModel();
-    QMetaObject::invokeMethod(this, [this] { Flush(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Flush(); }, Qt::QueuedConnection);
 }
 
 void ListModel::Flush()

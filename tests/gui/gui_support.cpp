@@ -55,27 +55,25 @@ QWidget* FocusTarget(QDialog& dialog)
 
 void WhenDialogOpens(std::function<void(QDialog&)> body)
 {
-    WhenAppears<QDialog>(
-        [] { return qtbackend::ActiveDialog(); },
-        [body](QDialog& dialog) {
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            body(dialog);
-            if (IsRunning(&dialog) && dialog.isVisible())
-                backend::EndDialog(qtbackend::HandleOf(&dialog), IDCANCEL);
-        },
-        "no dialog opened");
+    WhenAppears<QDialog>([] { return qtbackend::ActiveDialog(); },
+                         [body](QDialog& dialog) {
+                             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                             body(dialog);
+                             if (IsRunning(&dialog) && dialog.isVisible())
+                                 backend::EndDialog(qtbackend::HandleOf(&dialog), IDCANCEL);
+                         },
+                         "no dialog opened");
 }
 
 void WhenSystemMenuOpens(std::function<void(QMenu&)> body)
 {
-    WhenAppears<QMenu>(
-        [] { return qtbackend::OpenSystemMenu(); },
-        [body](QMenu& menu) {
-            body(menu);
-            if (menu.isVisible())
-                menu.close();
-        },
-        "no system menu opened");
+    WhenAppears<QMenu>([] { return qtbackend::OpenSystemMenu(); },
+                       [body](QMenu& menu) {
+                           body(menu);
+                           if (menu.isVisible())
+                               menu.close();
+                       },
+                       "no system menu opened");
 }
 
 void Press(QDialog& dialog, Qt::Key key, Qt::KeyboardModifiers modifiers)
@@ -99,8 +97,7 @@ void Paste(QDialog& dialog, const QString& text)
 void Click(QWidget& widget, Qt::MouseButton button)
 {
     QWidget* window = widget.window();
-    QTest::mouseClick(window->windowHandle(), button, Qt::NoModifier,
-                      widget.mapTo(window, widget.rect().center()));
+    QTest::mouseClick(window->windowHandle(), button, Qt::NoModifier, widget.mapTo(window, widget.rect().center()));
 }
 
 void ClickAt(QDialog& dialog, QPoint position, Qt::MouseButton button)

@@ -121,7 +121,8 @@ void TestCombatLevelDlg::pastedNegativeLevelIsComputed()
             gui::Type(dialog, "0");
         }
         gui::Press(dialog, Qt::Key_Return);
-        QCOMPARE(Results(window), QStringList({"Close Combat:  -1.64", "Ranger Combat:   0.00", "Magic Combat:   0.00"}));
+        QCOMPARE(Results(window),
+                 QStringList({"Close Combat:  -1.64", "Ranger Combat:   0.00", "Magic Combat:   0.00"}));
     });
     window.DoModal();
 }

@@ -235,8 +235,7 @@ void TestDialogManager::enterSendsTheDefaultCommand_data()
     QTest::addColumn<int>("focus");
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("drawnAsDefault");  // 0: no button looks like the default
-    QTest::newRow("an edit has the focus: the default button")
-        << IDD_MAIN << IDC_XP_EDIT << IDC_RECALC << IDC_RECALC;
+    QTest::newRow("an edit has the focus: the default button") << IDD_MAIN << IDC_XP_EDIT << IDC_RECALC << IDC_RECALC;
     QTest::newRow("the combobox has the focus: the default button")
         << IDD_MAIN << IDC_SKILL_COMBO << IDC_RECALC << IDC_RECALC;
     QTest::newRow("the grid has the focus: the default button")
@@ -308,13 +307,13 @@ void TestDialogManager::tabWalksTabStopsInTemplateOrder_data()
     QTest::addColumn<int>("templateId");
     QTest::addColumn<QList<int>>("order");
     QTest::newRow("main window") << IDD_MAIN
-                                 << QList<int>{IDC_SKILL_COMBO, IDC_XP_EDIT,  IDC_PROGRESS_LIST, IDC_COMBAT_LEVEL,
-                                               IDC_RECALC,      IDCANCEL,     IDC_SKILL_COMBO};
+                                 << QList<int>{IDC_SKILL_COMBO, IDC_XP_EDIT, IDC_PROGRESS_LIST, IDC_COMBAT_LEVEL,
+                                               IDC_RECALC,      IDCANCEL,    IDC_SKILL_COMBO};
     QTest::newRow("rating window, read-only fields included")
         << IDD_COMBAT_LEVEL
-        << QList<int>{IDC_ATTACK,       IDC_STRENGTH,      IDC_DEFENSE,      IDC_HITPOINT, IDC_RANGER,
-                      IDC_PRAYER,       IDC_MAGIC,         IDC_CLOSE_COMBAT, IDC_RANGER_COMBAT,
-                      IDC_MAGIC_COMBAT, IDOK,              IDCANCEL,         IDC_ATTACK};
+        << QList<int>{IDC_ATTACK, IDC_STRENGTH, IDC_DEFENSE,      IDC_HITPOINT,      IDC_RANGER,
+                      IDC_PRAYER, IDC_MAGIC,    IDC_CLOSE_COMBAT, IDC_RANGER_COMBAT, IDC_MAGIC_COMBAT,
+                      IDOK,       IDCANCEL,     IDC_ATTACK};
     QTest::newRow("About box, one tab stop") << IDD_ABOUTBOX << QList<int>{IDOK, IDOK};
 }
 
@@ -515,7 +514,8 @@ void TestDialogManager::paintGoesThroughTheMessageMap()
         const QImage shot = dialog.grab().toImage();
         QVERIFY(probe.paints > 0);
         const std::vector<QImage> icon = qtbackend::DecodeIcon(FindResourceData(ResourceKind::Icon, IDR_MAINFRAME));
-        const auto large = std::find_if(icon.begin(), icon.end(), [](const QImage& image) { return image.width() == 32; });
+        const auto large =
+            std::find_if(icon.begin(), icon.end(), [](const QImage& image) { return image.width() == 32; });
         QVERIFY(large != icon.end());
         const QPoint origin(dialog.width() - IconCorner, dialog.height() - IconCorner);
         int compared = 0;

@@ -108,8 +108,8 @@ void TestSkillCalcDlg::opensOnCombatAtZeroXp()
 void TestSkillCalcDlg::skillChosenByKeyboardRecalculatesAtOnce_data()
 {
     QTest::addColumn<QTestEventList>("keys");
-    QTest::newRow("arrow keys step down to Mining") << Keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down,
-                                                             Qt::Key_Down, Qt::Key_Down});
+    QTest::newRow("arrow keys step down to Mining")
+        << Keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
     QTest::newRow("typing the name's first letters") << Typed("Mi");
     QTest::newRow("End, then up to Mining") << Keys({Qt::Key_End, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up});
 }
@@ -194,8 +194,10 @@ void TestSkillCalcDlg::pastedXpGoesInAsIs_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("readsAs");
-    QTest::newRow("a negative XP charts from level 1") << "-5" << " Level: 0" << 99 << -5;
-    QTest::newRow("text that is no number reads as 0") << "lots" << " Level: 1" << 98 << 0;
+    QTest::newRow("a negative XP charts from level 1") << "-5"
+                                                       << " Level: 0" << 99 << -5;
+    QTest::newRow("text that is no number reads as 0") << "lots"
+                                                       << " Level: 1" << 98 << 0;
 }
 
 void TestSkillCalcDlg::pastedXpGoesInAsIs()
@@ -227,9 +229,12 @@ void TestSkillCalcDlg::typedNonDigitsAreRefused_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letters") << "1a5b" << "15";
-    QTest::newRow("a minus sign") << "-42" << "42";
-    QTest::newRow("blanks and punctuation") << "1 2.3,4" << "1234";
+    QTest::newRow("letters") << "1a5b"
+                             << "15";
+    QTest::newRow("a minus sign") << "-42"
+                                  << "42";
+    QTest::newRow("blanks and punctuation") << "1 2.3,4"
+                                            << "1234";
 }
 
 void TestSkillCalcDlg::typedNonDigitsAreRefused()
@@ -276,10 +281,14 @@ void TestSkillCalcDlg::systemMenuOpensAboutBox_data()
 {
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QString>("closer");
-    QTest::newRow("Alt+Space, closed with OK") << "alt+space" << "ok";
-    QTest::newRow("Alt+Space, closed with Enter") << "alt+space" << "enter";
-    QTest::newRow("Alt+Space, closed with Escape") << "alt+space" << "escape";
-    QTest::newRow("right-click on the background, closed with OK") << "right-click" << "ok";
+    QTest::newRow("Alt+Space, closed with OK") << "alt+space"
+                                               << "ok";
+    QTest::newRow("Alt+Space, closed with Enter") << "alt+space"
+                                                  << "enter";
+    QTest::newRow("Alt+Space, closed with Escape") << "alt+space"
+                                                   << "escape";
+    QTest::newRow("right-click on the background, closed with OK") << "right-click"
+                                                                   << "ok";
 }
 
 void TestSkillCalcDlg::systemMenuOpensAboutBox()
