@@ -107,7 +107,6 @@ const std::vector<DialogWindow*>& DialogWindow::Running()
 
 DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* owner)
     : QDialog(parent, FlagsFor(tmpl)),
-      m_template(tmpl),
       m_owner(owner),
       m_self{this, this, true, 0, ControlClass::Static, tmpl.style, tmpl.exStyle, {}}
 {

@@ -70,7 +70,6 @@ private:
     void DefaultSysCommand(UINT_PTR id);
     std::size_t IndexOf(const WindowRecord& control) const;
 
-    const DialogTemplate& m_template;
     CWnd* m_owner;
     WindowRecord m_self;
     std::vector<std::unique_ptr<WindowRecord>> m_controls;  // in template order
