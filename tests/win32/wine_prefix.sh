@@ -14,14 +14,20 @@ flock 9
 if [ -f "$prefix/.zenkel-ready" ]; then
     exit 0
 fi
-# A half-made prefix from an interrupted run is started again from nothing.
-rm -rf "$prefix"
-wineboot --init >/dev/null 2>&1 || true
-wineserver -w
-wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
-wineserver -w
-if ! grep -q '"Graphics"="null"' "$prefix/user.reg"; then
-    echo "error: the Wine prefix $prefix was not created" >&2
-    exit 1
-fi
-touch "$prefix/.zenkel-ready"
+# A half-made prefix from an interrupted run is started again from nothing,
+# and so is one whose first creation failed (once).
+for attempt in 1 2; do
+    wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+    wineboot --init >/dev/null 2>&1 || true
+    wineserver -w
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 || true
+    wineserver -w
+    if grep -q '"Graphics"="null"' "$prefix/user.reg" 2>/dev/null; then
+        touch "$prefix/.zenkel-ready"
+        exit 0
+    fi
+    echo "Wine prefix $prefix: attempt $attempt failed" >&2
+done
+echo "error: the Wine prefix $prefix could not be created" >&2
+exit 1
