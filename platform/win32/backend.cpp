@@ -175,24 +175,25 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
         return FALSE;
 
     switch (msg) {
-    case WM_COMMAND:
-        return Dispatch(dialog, *owner, {MessageKind::Command, LOWORD(wParam), HIWORD(wParam), wParam, lParam}, msg,
-                        wParam, lParam);
-    case WM_SYSCOMMAND:
-        return Dispatch(dialog, *owner, {MessageKind::SysCommand, 0, 0, wParam, lParam}, msg, wParam, lParam);
-    case WM_PAINT:
-        return Dispatch(dialog, *owner, {MessageKind::Paint, 0, 0, wParam, lParam}, msg, wParam, lParam);
-    case WM_QUERYDRAGICON:
-        return Dispatch(dialog, *owner, {MessageKind::QueryDragIcon, 0, 0, wParam, lParam}, msg, wParam, lParam);
-    case WM_CONTEXTMENU:
-        // A right click on the dialog itself (its background or caption), not
-        // on one of its controls, opens the system menu the caption lacks.
-        if (reinterpret_cast<HWND>(wParam) == dialog && !win32::HasCaptionMenu(dialog)) {
-            win32::TrackSystemMenu(dialog, win32::ContextMenuAnchor(dialog, lParam));
-            return Handled(dialog, 0);
-        }
-        return FALSE;
-    default: return FALSE;
+        case WM_COMMAND:
+            return Dispatch(dialog, *owner, {MessageKind::Command, LOWORD(wParam), HIWORD(wParam), wParam, lParam}, msg,
+                            wParam, lParam);
+        case WM_SYSCOMMAND:
+            return Dispatch(dialog, *owner, {MessageKind::SysCommand, 0, 0, wParam, lParam}, msg, wParam, lParam);
+        case WM_PAINT:
+            return Dispatch(dialog, *owner, {MessageKind::Paint, 0, 0, wParam, lParam}, msg, wParam, lParam);
+        case WM_QUERYDRAGICON:
+            return Dispatch(dialog, *owner, {MessageKind::QueryDragIcon, 0, 0, wParam, lParam}, msg, wParam, lParam);
+        case WM_CONTEXTMENU:
+            // A right click on the dialog itself (its background or caption), not
+            // on one of its controls, opens the system menu the caption lacks.
+            if (reinterpret_cast<HWND>(wParam) == dialog && !win32::HasCaptionMenu(dialog)) {
+                win32::TrackSystemMenu(dialog, win32::ContextMenuAnchor(dialog, lParam));
+                return Handled(dialog, 0);
+            }
+            return FALSE;
+        default:
+            return FALSE;
     }
 }
 

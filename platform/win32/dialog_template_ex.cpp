@@ -47,11 +47,21 @@ private:
 void WriteClass(TemplateWriter& out, ControlClass controlClass)
 {
     switch (controlClass) {
-    case ControlClass::Button: out.Ordinal(ButtonAtom); break;
-    case ControlClass::Edit: out.Ordinal(EditAtom); break;
-    case ControlClass::Static: out.Ordinal(StaticAtom); break;
-    case ControlClass::ComboBox: out.Ordinal(ComboBoxAtom); break;
-    case ControlClass::ListView: out.String("SysListView32"); break;
+        case ControlClass::Button:
+            out.Ordinal(ButtonAtom);
+            break;
+        case ControlClass::Edit:
+            out.Ordinal(EditAtom);
+            break;
+        case ControlClass::Static:
+            out.Ordinal(StaticAtom);
+            break;
+        case ControlClass::ComboBox:
+            out.Ordinal(ComboBoxAtom);
+            break;
+        case ControlClass::ListView:
+            out.String("SysListView32");
+            break;
     }
 }
 

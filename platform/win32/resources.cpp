@@ -12,8 +12,8 @@ std::string_view FindResourceString(int id)
     auto [entry, inserted] = loaded.try_emplace(id);
     if (inserted) {
         char buffer[1024];
-        const int length = ::LoadStringA(::GetModuleHandleA(nullptr), static_cast<UINT>(id), buffer,
-                                         static_cast<int>(sizeof buffer));
+        const int length =
+            ::LoadStringA(::GetModuleHandleA(nullptr), static_cast<UINT>(id), buffer, static_cast<int>(sizeof buffer));
         entry->second.assign(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
     }
     return entry->second;

@@ -102,8 +102,8 @@ void TrackSystemMenu(HWND window, POINT anchor)
     if (!menu)
         return;
     const UINT flags = TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN;
-    const BOOL command = ::TrackPopupMenu(menu, flags, static_cast<int>(anchor.x), static_cast<int>(anchor.y), 0,
-                                          window, nullptr);
+    const BOOL command =
+        ::TrackPopupMenu(menu, flags, static_cast<int>(anchor.x), static_cast<int>(anchor.y), 0, window, nullptr);
     if (command > 0)
         ::SendMessageA(window, WM_SYSCOMMAND, static_cast<WPARAM>(command), 0);
 }

@@ -331,8 +331,7 @@ void RatingWindow()
 
     probe::PressKey(probe::FocusOf(combat), VK_ESCAPE);
     Check(probe::WaitFor([&] { return !::IsWindow(combat); }), "Escape closes the rating window");
-    Check(probe::WaitFor([&] { return ::IsWindowEnabled(main.dialog) != FALSE; }),
-          "the main window is enabled again");
+    Check(probe::WaitFor([&] { return ::IsWindowEnabled(main.dialog) != FALSE; }), "the main window is enabled again");
     CheckGridShows(main, CombatIndex, 0);
 }
 

@@ -93,11 +93,16 @@ HWND OwnWindow(std::string_view caption)
 const char* ExpectedClass(ControlClass controlClass)
 {
     switch (controlClass) {
-    case ControlClass::Button: return "Button";
-    case ControlClass::Edit: return "Edit";
-    case ControlClass::Static: return "Static";
-    case ControlClass::ComboBox: return "ComboBox";
-    case ControlClass::ListView: return "SysListView32";
+        case ControlClass::Button:
+            return "Button";
+        case ControlClass::Edit:
+            return "Edit";
+        case ControlClass::Static:
+            return "Static";
+        case ControlClass::ComboBox:
+            return "ComboBox";
+        case ControlClass::ListView:
+            return "SysListView32";
     }
     return "";
 }
@@ -108,13 +113,18 @@ DWORD KindMask(ControlClass controlClass)
 {
     const DWORD navigation = WS_TABSTOP | WS_GROUP;
     switch (controlClass) {
-    case ControlClass::Button: return navigation | 0xF;
-    case ControlClass::Edit: return navigation | ES_NUMBER | ES_READONLY | ES_AUTOHSCROLL;
-    case ControlClass::Static: return navigation | SS_TYPEMASK | SS_NOPREFIX | SS_SUNKEN;
-    // The combobox hands its scroll bar to its list, and the list view turns
-    // its border into a sunken client edge, so neither keeps those bits.
-    case ControlClass::ComboBox: return navigation | 0x3 | CBS_SORT;
-    case ControlClass::ListView: return navigation | LVS_TYPEMASK | LVS_ALIGNMASK;
+        case ControlClass::Button:
+            return navigation | 0xF;
+        case ControlClass::Edit:
+            return navigation | ES_NUMBER | ES_READONLY | ES_AUTOHSCROLL;
+        case ControlClass::Static:
+            return navigation | SS_TYPEMASK | SS_NOPREFIX | SS_SUNKEN;
+        // The combobox hands its scroll bar to its list, and the list view turns
+        // its border into a sunken client edge, so neither keeps those bits.
+        case ControlClass::ComboBox:
+            return navigation | 0x3 | CBS_SORT;
+        case ControlClass::ListView:
+            return navigation | LVS_TYPEMASK | LVS_ALIGNMASK;
     }
     return navigation;
 }
@@ -153,9 +163,8 @@ void CheckMadeFromTemplate(HWND dialog, int templateId)
     auto font = reinterpret_cast<HFONT>(::SendMessageA(dialog, WM_GETFONT, 0, 0));
     LOGFONTA face{};
     if (Check(font && ::GetObjectA(font, sizeof face, &face), name + " has a font")) {
-        Check(std::string_view(face.lfFaceName).starts_with(tmpl->fontName), name + " font is " +
-                                                                                std::string(tmpl->fontName) +
-                                                                                ", not " + face.lfFaceName);
+        Check(std::string_view(face.lfFaceName).starts_with(tmpl->fontName),
+              name + " font is " + std::string(tmpl->fontName) + ", not " + face.lfFaceName);
         HDC screen = ::GetDC(nullptr);
         const int expectedHeight = -::MulDiv(tmpl->pointSize, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
         ::ReleaseDC(nullptr, screen);
@@ -356,50 +365,51 @@ void Finish()
 void Step()
 {
     switch (g_run.stage) {
-    case Stage::MainWindow:
-        g_run.main = MainDialog();
-        if (!g_run.main || !::IsWindowVisible(g_run.main))
+        case Stage::MainWindow:
+            g_run.main = MainDialog();
+            if (!g_run.main || !::IsWindowVisible(g_run.main))
+                return;
+            if (g_run.scenario == "system_menu_entries") {
+                CheckSystemMenu(g_run.main);
+                Finish();
+            } else if (g_run.scenario == "window_icons") {
+                CheckIcons(g_run.main);
+                Finish();
+            } else if (g_run.scenario == "grid_redrawn_after_recalc") {
+                CheckGridRedrawn(g_run.main);
+                Finish();
+            } else {
+                CheckMadeFromTemplate(g_run.main, IDD_MAIN);
+                ::PostMessageA(::GetDlgItem(g_run.main, IDC_COMBAT_LEVEL), BM_CLICK, 0, 0);
+                g_run.stage = Stage::CombatWindow;
+            }
             return;
-        if (g_run.scenario == "system_menu_entries") {
-            CheckSystemMenu(g_run.main);
-            Finish();
-        } else if (g_run.scenario == "window_icons") {
-            CheckIcons(g_run.main);
-            Finish();
-        } else if (g_run.scenario == "grid_redrawn_after_recalc") {
-            CheckGridRedrawn(g_run.main);
-            Finish();
-        } else {
-            CheckMadeFromTemplate(g_run.main, IDD_MAIN);
-            ::PostMessageA(::GetDlgItem(g_run.main, IDC_COMBAT_LEVEL), BM_CLICK, 0, 0);
-            g_run.stage = Stage::CombatWindow;
-        }
-        return;
-    case Stage::CombatWindow:
-        if (!(g_run.open = OwnWindow("Calculate Combat Levels")))
+        case Stage::CombatWindow:
+            if (!(g_run.open = OwnWindow("Calculate Combat Levels")))
+                return;
+            CheckMadeFromTemplate(g_run.open, IDD_COMBAT_LEVEL);
+            ::PostMessageA(g_run.open, WM_COMMAND, IDCANCEL, 0);
+            g_run.stage = Stage::CombatClosed;
             return;
-        CheckMadeFromTemplate(g_run.open, IDD_COMBAT_LEVEL);
-        ::PostMessageA(g_run.open, WM_COMMAND, IDCANCEL, 0);
-        g_run.stage = Stage::CombatClosed;
-        return;
-    case Stage::CombatClosed:
-        if (::IsWindow(g_run.open))
+        case Stage::CombatClosed:
+            if (::IsWindow(g_run.open))
+                return;
+            ::PostMessageA(g_run.main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
+            g_run.stage = Stage::AboutBox;
             return;
-        ::PostMessageA(g_run.main, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
-        g_run.stage = Stage::AboutBox;
-        return;
-    case Stage::AboutBox:
-        if (!(g_run.open = OwnWindow("About zenkel")))
+        case Stage::AboutBox:
+            if (!(g_run.open = OwnWindow("About zenkel")))
+                return;
+            CheckMadeFromTemplate(g_run.open, IDD_ABOUTBOX);
+            ::PostMessageA(g_run.open, WM_COMMAND, IDOK, 0);
+            g_run.stage = Stage::AboutClosed;
             return;
-        CheckMadeFromTemplate(g_run.open, IDD_ABOUTBOX);
-        ::PostMessageA(g_run.open, WM_COMMAND, IDOK, 0);
-        g_run.stage = Stage::AboutClosed;
-        return;
-    case Stage::AboutClosed:
-        if (!::IsWindow(g_run.open))
-            Finish();
-        return;
-    case Stage::Finished: return;
+        case Stage::AboutClosed:
+            if (!::IsWindow(g_run.open))
+                Finish();
+            return;
+        case Stage::Finished:
+            return;
     }
 }
 
