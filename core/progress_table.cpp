@@ -69,7 +69,7 @@ ProgressTable BuildProgressTable(const SkillDef& skill, std::int32_t xp)
     table.rows.reserve(MaxLevel);
     bool started = false;
     for (int target = 1; target <= MaxLevel; ++target) {
-        const std::int32_t threshold = ExperienceTable[target];
+        const std::int32_t threshold = ExperienceTable[static_cast<std::size_t>(target)];
         const std::int32_t remaining = WrappedDifference(threshold, xp);
         if (remaining <= 0 && !started)
             continue;
