@@ -9,6 +9,9 @@ cmake --preset debug -DZENKEL_WERROR=ON -DZENKEL_GUI=OFF
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 
+# A short, bounded fuzzing run of the logic layer (clang and libFuzzer).
+fuzz/run.sh 20
+
 cmake --preset release -DZENKEL_WERROR=ON
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
