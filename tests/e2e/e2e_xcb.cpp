@@ -103,9 +103,9 @@ struct MainState {
     std::string skill;
     std::string xp;
     std::string level;
-    int columns = 0;        // the header's item count
-    int rows = 0;           // the list's item count
-    int shownColumns = 0;   // what the view on screen has taken in
+    int columns = 0;       // the header's item count
+    int rows = 0;          // the list's item count
+    int shownColumns = 0;  // what the view on screen has taken in
     int shownRows = 0;
     std::vector<std::string> firstRow;
 
@@ -116,8 +116,8 @@ std::string Describe(const MainState& s)
 {
     std::ostringstream out;
     out << "skill \"" << s.skill << "\", XP \"" << s.xp << "\", label \"" << s.level << "\", " << s.columns
-        << " columns (" << s.shownColumns << " shown), " << s.rows << " rows (" << s.shownRows
-        << " shown), first row [" << Join(s.firstRow) << "]";
+        << " columns (" << s.shownColumns << " shown), " << s.rows << " rows (" << s.shownRows << " shown), first row ["
+        << Join(s.firstRow) << "]";
     return out.str();
 }
 
@@ -258,8 +258,8 @@ private:
             }
             std::this_thread::sleep_for(PollInterval);
         }
-        return Fail(what + "\n    expected: " + Describe(expected) + "\n    shown:    " +
-                    (seen ? Describe(*seen) : std::string("(the GUI thread did not answer)")));
+        return Fail(what + "\n    expected: " + Describe(expected) +
+                    "\n    shown:    " + (seen ? Describe(*seen) : std::string("(the GUI thread did not answer)")));
     }
 
     // Waits for a dialog to be shown and returns its handle and X window id.
@@ -284,17 +284,20 @@ private:
 
     bool FocusControl(const std::string& what, HWND dialog, int control)
     {
-        return Expect<Focus>(what, [dialog] { return ReadFocus(dialog); }, Focus{true, control});
+        return Expect<Focus>(
+            what, [dialog] { return ReadFocus(dialog); }, Focus{true, control});
     }
 
     bool ExpectMain(const std::string& what, const MainState& expected)
     {
-        return Expect<MainState>(what, [this] { return ReadMain(m_main); }, expected);
+        return Expect<MainState>(
+            what, [this] { return ReadMain(m_main); }, expected);
     }
 
     bool ExpectRating(const std::string& what, const RatingState& expected)
     {
-        return Expect<RatingState>(what, [this] { return ReadRating(m_rating); }, expected);
+        return Expect<RatingState>(
+            what, [this] { return ReadRating(m_rating); }, expected);
     }
 
     bool MainWindowScript();
@@ -349,7 +352,8 @@ bool Driver::MainWindowScript()
     if (!ExpectMain("typing 1500 changes the field and nothing else", typed))
         return false;
 
-    if (!Send({"key", "Return"}) || !ExpectMain("Enter recalculates Combat at 1500 XP", Expected(m_caption, 0, 1500, "1500")))
+    if (!Send({"key", "Return"}) ||
+        !ExpectMain("Enter recalculates Combat at 1500 XP", Expected(m_caption, 0, 1500, "1500")))
         return false;
 
     if (!Send({"key", "shift+Tab"}) || !FocusControl("Shift+Tab returns to the skill list", m_main, IDC_SKILL_COMBO))
