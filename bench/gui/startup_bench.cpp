@@ -1,8 +1,9 @@
 // Start-up to the first painted window, and peak memory, of whole processes
 // on Qt's offscreen platform: the program (its own main and objects, ended by
 // first_paint_exit.cpp once its main window has painted) against its floor,
-// an empty dialog ended the same way. Runs alternate between the two so that
-// drift hits both alike.
+// an empty dialog ended the same way. A dialog with one label is timed too,
+// as a reference: it shows what starting Qt's font system costs, which the
+// empty dialog never pays. Runs alternate so that drift hits all alike.
 // Usage: zenkel_bench_startup [runs, default 40]
 #include <fcntl.h>
 #include <spawn.h>
@@ -104,6 +105,7 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     const char* program = ZENKEL_STARTUP_PROGRAM;
     const char* floor = ZENKEL_STARTUP_FLOOR;
+    const char* reference = ZENKEL_STARTUP_LABEL;
 
     char runtimeTemplate[] = "/tmp/zenkel-bench.XXXXXX";
     const char* runtimeDir = mkdtemp(runtimeTemplate);
@@ -117,13 +119,17 @@ int main(int argc, char** argv)
         environment.push_back(variable.data());
     environment.push_back(nullptr);
 
-    std::vector<double> programTimes, floorTimes;
-    std::vector<long> programMemory, floorMemory;
+    std::vector<double> programTimes, floorTimes, referenceTimes;
+    std::vector<long> programMemory, floorMemory, referenceMemory;
     for (int run = 0; run < WarmUpRuns + runs; ++run) {
         const auto ours = RunOnce(program, environment.data());
         const auto bare = RunOnce(floor, environment.data());
-        if (!ours || !bare) {
-            std::fprintf(stderr, "error: %s did not start and paint within 10 s\n", ours ? floor : program);
+        const auto text = RunOnce(reference, environment.data());
+        if (!ours || !bare || !text) {
+            std::fprintf(stderr, "error: %s did not start and paint within 10 s\n",
+                         !ours   ? program
+                         : !bare ? floor
+                                 : reference);
             rmdir(runtimeDir);
             return 1;
         }
@@ -131,8 +137,10 @@ int main(int argc, char** argv)
             continue;
         programTimes.push_back(ours->milliseconds);
         floorTimes.push_back(bare->milliseconds);
+        referenceTimes.push_back(text->milliseconds);
         programMemory.push_back(ours->maxRssKiB);
         floorMemory.push_back(bare->maxRssKiB);
+        referenceMemory.push_back(text->maxRssKiB);
     }
     rmdir(runtimeDir);
 
@@ -144,9 +152,14 @@ int main(int argc, char** argv)
     std::printf("  empty dialog  median %7.2f ms  (p10 %7.2f, p90 %7.2f)\n", Median(floorTimes),
                 Percentile(floorTimes, 0.1), Percentile(floorTimes, 0.9));
     std::printf("  ratio %.2f, aim <= %.1f: %s\n", timeRatio, TimeAim, timeRatio <= TimeAim ? "met" : "missed");
+    std::printf("  reference: one-label dialog median %7.2f ms, %.2f x the empty dialog; the program is %.2f x it\n",
+                Median(referenceTimes), Median(referenceTimes) / Median(floorTimes),
+                Median(programTimes) / Median(referenceTimes));
     std::printf("Peak memory (maximum resident set) of the same runs\n");
     std::printf("  program       median %7.2f MiB\n", static_cast<double>(Median(programMemory)) / 1024.0);
     std::printf("  empty dialog  median %7.2f MiB\n", static_cast<double>(Median(floorMemory)) / 1024.0);
     std::printf("  ratio %.2f, aim <= %.1f: %s\n", memoryRatio, MemoryAim, memoryRatio <= MemoryAim ? "met" : "missed");
+    std::printf("  reference: one-label dialog median %7.2f MiB\n",
+                static_cast<double>(Median(referenceMemory)) / 1024.0);
     return 0;
 }
