@@ -48,6 +48,10 @@ std::unordered_set<const PaintContext*>& PaintContexts()
     return contexts;
 }
 
+// The list operations resolve the same handle thousands of times in a row
+// (one call per cell); remembering the last one spares a hash lookup each.
+const WindowRecord* g_lastResolved = nullptr;
+
 QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -101,6 +105,8 @@ void Register(WindowRecord& window)
 
 void Unregister(WindowRecord& window)
 {
+    if (g_lastResolved == &window)
+        g_lastResolved = nullptr;
     Windows().erase(&window);
     if (window.widget)
         WidgetIndex().erase(window.widget);
@@ -109,7 +115,14 @@ void Unregister(WindowRecord& window)
 WindowRecord* Resolve(HWND handle)
 {
     auto* window = reinterpret_cast<WindowRecord*>(handle);
-    return handle && Windows().count(window) ? window : nullptr;
+    if (!handle)
+        return nullptr;
+    if (window == g_lastResolved)
+        return window;
+    if (!Windows().count(window))
+        return nullptr;
+    g_lastResolved = window;
+    return window;
 }
 
 WindowRecord* RecordOf(const QWidget* widget)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 namespace qtbackend {
@@ -42,6 +44,37 @@ protected:
         if (index.column() != 0)
             option->state &= ~QStyle::State_Selected;
     }
+};
+
+// A report list's header is one line of the header font high, whatever its
+// headings say. Qt's own header measures the text of up to 200 headings for
+// its height whenever the columns change: with 70 columns, a sixth of the
+// program's start-up work and part of every recalculation.
+class ListHeader final : public QHeaderView {
+public:
+    explicit ListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    QSize sizeHint() const override
+    {
+        if (m_height == 0) {
+            QStyleOptionHeader option;
+            initStyleOption(&option);
+            option.text = QStringLiteral("Xg");
+            m_height = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).height();
+        }
+        return QSize(length(), m_height);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            m_height = 0;
+        return QHeaderView::event(event);
+    }
+
+private:
+    mutable int m_height = 0;
 };
 
 }  // namespace
@@ -210,6 +243,7 @@ void ListModel::SetCellBackground(std::optional<QColor> colour)
 
 ListView::ListView(QWidget* parent, int rowHeight) : QTableView(parent)
 {
+    setHorizontalHeader(new ListHeader(this));
     setModel(&m_model);
     setItemDelegate(new FirstCellSelectionDelegate(this));
     setShowGrid(false);
