@@ -13,12 +13,10 @@ build="${1:-build/release}"
 program="$build/platform/qt/zenkel"
 
 if [ -z "${ZENKEL_SCREENSHOT_SERVER:-}" ]; then
-    for tool in import; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "error: $tool is missing; scripts/deps.sh test installs it" >&2
-            exit 1
-        fi
-    done
+    if ! command -v import >/dev/null 2>&1 || ! command -v identify >/dev/null 2>&1; then
+        echo "error: ImageMagick is missing; scripts/deps.sh test installs it" >&2
+        exit 1
+    fi
     if [ ! -x "$program" ]; then
         echo "error: no $program; build it first (cmake --build --preset release)" >&2
         exit 1
@@ -57,16 +55,18 @@ xdotool key shift+Tab Down Down Down Down Down Down
 settle
 shoot "$main" main-window.png
 
-# Three Tabs reach "Combat Level"; then seven levels of 99 and Enter.
+# Three Tabs reach "Combat Level"; then seven levels of 99, and four Tabs
+# past the result fields reach "Recalc". With the focus on a button no text
+# cursor blinks, so the picture comes out the same each time.
 xdotool key Tab Tab Tab space
 combat=$(window "Calculate Combat Levels")
 xdotool windowfocus --sync "$combat"
 xdotool type 99
-for field in 2 3 4 5 6 7; do
+for _ in 2 3 4 5 6 7; do
     xdotool key Tab
     xdotool type 99
 done
-xdotool key Return
+xdotool key Tab Tab Tab Tab space
 settle
 shoot "$combat" combat-window.png
 xdotool key Escape

@@ -14,6 +14,7 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zenkel-xvfb.XXXXXX")
 server=""
+# shellcheck disable=SC2317  # called by the traps below
 cleanup() {
     if [ -n "$server" ]; then
         kill "$server" 2>/dev/null || true
