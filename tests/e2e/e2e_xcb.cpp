@@ -4,6 +4,7 @@
 // which provides the server; exits 77 (skipped) without a display.
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTableView>
 #include <QTimer>
 #include <QWidget>
@@ -220,6 +221,29 @@ std::string Describe(const Focus& f)
     return std::string(f.active ? "active" : "not active") + ", focus on control " + std::to_string(f.control);
 }
 
+struct MenuState {
+    bool open = false;
+    std::vector<std::string> entries;  // a separator reads as ""
+
+    bool operator==(const MenuState&) const = default;
+};
+
+std::string Describe(const MenuState& m)
+{
+    return m.open ? "open: [" + Join(m.entries) + "]" : std::string("no menu open");
+}
+
+MenuState ReadMenu()
+{
+    MenuState state;
+    if (const QMenu* menu = qtbackend::OpenSystemMenu()) {
+        state.open = true;
+        for (const QAction* action : menu->actions())
+            state.entries.push_back(action->isSeparator() ? std::string() : action->text().toStdString());
+    }
+    return state;
+}
+
 // The driver: a script of X input and checks. The first failed step ends it.
 class Driver {
 public:
@@ -302,6 +326,7 @@ private:
 
     bool MainWindowScript();
     bool RatingWindowScript();
+    bool AboutBoxScript();
 
     std::vector<std::string> m_failures;
     HWND m_main = nullptr;
@@ -384,6 +409,10 @@ bool Driver::MainWindowScript()
         !ExpectMain("the main window is unchanged after the rating window closes", mining))
         return false;
 
+    if (!AboutBoxScript() || !WaitForDialog(MainCaptionStart, true, m_main, m_mainX) ||
+        !ExpectMain("the main window is unchanged after the About box closes", mining))
+        return false;
+
     if (!Send({"windowfocus", "--sync", m_mainX}) || !Send({"key", "Escape"}))
         return false;
     const auto deadline = Clock::now() + StepTimeout;
@@ -434,6 +463,24 @@ bool Driver::RatingWindowScript()
         return false;
 
     return Send({"key", "Escape"});
+}
+
+bool Driver::AboutBoxScript()
+{
+    if (!Send({"windowfocus", "--sync", m_mainX}) ||
+        !FocusControl("the main window has the focus again", m_main, IDC_COMBAT_LEVEL))
+        return false;
+    if (!Send({"key", "alt+space"}) || !Expect<MenuState>("Alt+Space opens the system menu", ReadMenu,
+                                                          MenuState{true, {"&Move", "&Close", "", "&About zenkel..."}}))
+        return false;
+    // The menu takes the item's mnemonic.
+    HWND about = nullptr;
+    std::string aboutX;
+    if (!Send({"key", "a"}) || !WaitForDialog("About zenkel", false, about, aboutX))
+        return false;
+    if (!Send({"windowfocus", "--sync", aboutX}) || !FocusControl("\"OK\" has the focus", about, IDOK))
+        return false;
+    return Send({"key", "Return"});
 }
 
 bool Driver::Run()
