@@ -1,5 +1,11 @@
 // The largest grid (Combat at XP 0: 70 columns, 98 rows) against a floor:
 // formatting the same 6,860 integers into one preallocated buffer.
+//
+// Each table takes about 220 KB in 99 heap blocks. With glibc's default
+// settings the free at the end of every iteration hands that memory back to
+// the system and the next build faults it in again, which costs about as much
+// as the build itself; GLIBC_TUNABLES=glibc.malloc.trim_threshold=33554432
+// shows the cost without that round trip.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -23,19 +29,6 @@ void BM_BuildProgressTable_CombatXp0(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(table.rows.size());
 }
 BENCHMARK(BM_BuildProgressTable_CombatXp0);
-
-// As the main window rebuilds: the previous table is still held while the
-// next one is built, then replaced.
-void BM_BuildProgressTable_CombatXp0_ReplacingPrevious(benchmark::State& state)
-{
-    const SkillDef& combat = SkillCatalogue[0];
-    ProgressTable table = BuildProgressTable(combat, 0);
-    for (auto _ : state) {
-        table = BuildProgressTable(combat, 0);
-        benchmark::DoNotOptimize(table);
-    }
-}
-BENCHMARK(BM_BuildProgressTable_CombatXp0_ReplacingPrevious);
 
 std::vector<std::int32_t> CombatXp0Cells()
 {
