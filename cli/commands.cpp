@@ -88,8 +88,11 @@ constexpr std::array<CommandInfo, 4> Commands = {{
     {"skills", Command::Skills, SkillsHelp, {}, 0},
     {"level", Command::Level, LevelHelp, {"XP"}, 1},
     {"table", Command::Table, TableHelp, {"SKILL", "XP"}, 2},
-    {"combat", Command::Combat,  CombatHelp,
-     {"ATTACK", "STRENGTH", "DEFENSE", "HITPOINT", "RANGER", "PRAYER", "MAGIC"}, 7},
+    {"combat",
+     Command::Combat,
+     CombatHelp,
+     {"ATTACK", "STRENGTH", "DEFENSE", "HITPOINT", "RANGER", "PRAYER", "MAGIC"},
+     7},
 }};
 
 enum class Format { Text, Csv, Json };
@@ -258,15 +261,18 @@ CliResult RunCommand(const CommandInfo& info, const ParsedArguments& parsed)
             const std::int32_t xp = numbers[1];
             const ProgressTable table = BuildProgressTable(skill, xp);
             switch (parsed.format) {
-                case Format::Text: return Success(TableAsText(table));
-                case Format::Csv: return Success(TableAsCsv(table));
-                case Format::Json: return Success(TableAsJson(skill.listLabel, xp, LevelForExperience(xp), table));
+                case Format::Text:
+                    return Success(TableAsText(table));
+                case Format::Csv:
+                    return Success(TableAsCsv(table));
+                case Format::Json:
+                    return Success(TableAsJson(skill.listLabel, xp, LevelForExperience(xp), table));
             }
             break;
         }
         case Command::Combat: {
-            const CombatRatingTexts texts = FormatCombatRatings(
-                ComputeCombatRatings(numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], numbers[6]));
+            const CombatRatingTexts texts = FormatCombatRatings(ComputeCombatRatings(
+                numbers[0], numbers[1], numbers[2], numbers[3], numbers[4], numbers[5], numbers[6]));
             return Success(texts.close + '\n' + texts.ranger + '\n' + texts.magic + '\n');
         }
     }
@@ -338,8 +344,8 @@ CliResult RunCli(std::span<const std::string_view> args)
         return *failure;
 
     if (parsed.positional.size() < info->argumentCount)
-        return Failure("missing argument " + std::string(info->argumentNames[parsed.positional.size()]) + "; see 'zenkel-cli help " +
-                       std::string(info->name) + "'");
+        return Failure("missing argument " + std::string(info->argumentNames[parsed.positional.size()]) +
+                       "; see 'zenkel-cli help " + std::string(info->name) + "'");
     if (parsed.positional.size() > info->argumentCount)
         return Failure("unexpected argument " + Quoted(parsed.positional[info->argumentCount]) + " for " +
                        std::string(info->name));

@@ -141,9 +141,9 @@ void CheckTable(const SkillDef& skill, std::int32_t xp)
     Require(table.columns.size() == shown.size() + 2, "one column per open action", detail);
     for (std::size_t k = 0; k < shown.size(); ++k) {
         const ProgressColumn& column = table.columns[k + 2];
-        Require(column.header == shown[k]->label && column.align == ColumnAlign::Left &&
-                    column.width == shown[k]->width,
-                "action columns in catalogue order", detail);
+        Require(
+            column.header == shown[k]->label && column.align == ColumnAlign::Left && column.width == shown[k]->width,
+            "action columns in catalogue order", detail);
     }
 
     if (xp >= 0)

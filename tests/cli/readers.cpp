@@ -57,13 +57,26 @@ private:
         if (depth > 64)
             return Reject("nesting too deep");
         switch (Peek()) {
-            case '{': return Object(value, depth);
-            case '[': return Array(value, depth);
-            case '"': value.kind = JsonValue::Kind::String; return String(value.text);
-            case 't': value.kind = JsonValue::Kind::Boolean; value.boolean = true; return Literal("true");
-            case 'f': value.kind = JsonValue::Kind::Boolean; return Literal("false");
-            case 'n': value.kind = JsonValue::Kind::Null; return Literal("null");
-            default: value.kind = JsonValue::Kind::Number; return Number(value.text);
+            case '{':
+                return Object(value, depth);
+            case '[':
+                return Array(value, depth);
+            case '"':
+                value.kind = JsonValue::Kind::String;
+                return String(value.text);
+            case 't':
+                value.kind = JsonValue::Kind::Boolean;
+                value.boolean = true;
+                return Literal("true");
+            case 'f':
+                value.kind = JsonValue::Kind::Boolean;
+                return Literal("false");
+            case 'n':
+                value.kind = JsonValue::Kind::Null;
+                return Literal("null");
+            default:
+                value.kind = JsonValue::Kind::Number;
+                return Number(value.text);
         }
     }
 
@@ -221,14 +234,30 @@ private:
             const char escape = Peek();
             ++m_pos;
             switch (escape) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     std::uint32_t code = 0;
                     if (!Hex4(code))
@@ -247,7 +276,8 @@ private:
                     AppendUtf8(out, code);
                     break;
                 }
-                default: return Reject("bad escape");
+                default:
+                    return Reject("bad escape");
             }
         }
     }

@@ -129,8 +129,9 @@ TEST(TableAsJson, EmptyTableHasEmptyLists)
 {
     ProgressTable table;
     table.levelLabel = " Level: 0";
-    EXPECT_EQ(TableAsJson("None", 0, 0, table),
-              "{\"skill\": \"None\", \"xp\": 0, \"level\": 0, \"label\": \" Level: 0\", \"columns\": [], \"rows\": []}\n");
+    EXPECT_EQ(
+        TableAsJson("None", 0, 0, table),
+        "{\"skill\": \"None\", \"xp\": 0, \"level\": 0, \"label\": \" Level: 0\", \"columns\": [], \"rows\": []}\n");
 }
 
 TEST(FindSkill, AcceptsIndexLabelOrFirstWordInAnyCase)
