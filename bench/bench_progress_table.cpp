@@ -34,7 +34,7 @@ std::vector<std::int32_t> CombatXp0Cells()
 {
     std::vector<std::int32_t> values;
     for (const ProgressRow& row : BuildProgressTable(SkillCatalogue[0], 0).rows) {
-        for (const std::string& cell : row.cells) {
+        for (const std::string_view cell : row.cells) {
             std::int32_t value = 0;
             std::from_chars(cell.data(), cell.data() + cell.size(), value);
             values.push_back(value);

@@ -3,7 +3,6 @@
 
 namespace {
 constexpr auto S = MultiplierPrecision::Single;
-constexpr auto D = MultiplierPrecision::Double;
 }  // namespace
 
 // label, required level, XP per action, multiplier precision, width

@@ -17,17 +17,6 @@ std::string DecimalText(std::int32_t value)
     return std::string(buffer, result.ptr);
 }
 
-// A cell's digits are written straight into the string's own small buffer:
-// an int32 needs at most 11 characters, so a cell costs neither a heap block
-// nor a copy. Inlined, because the largest grid calls this 6,860 times.
-[[gnu::always_inline]] inline void AppendDecimalCell(std::vector<std::string>& cells, std::int32_t value)
-{
-    constexpr std::size_t MaxChars = 11;  // "-2147483648"
-    std::string& cell = cells.emplace_back(MaxChars, '\0');
-    const auto end = std::to_chars(cell.data(), cell.data() + MaxChars, value).ptr;
-    cell.resize(static_cast<std::size_t>(end - cell.data()));
-}
-
 // The difference wraps as 32-bit two's complement, as the grid always has:
 // for xp below -2134449216 the high thresholds come out negative.
 std::int32_t WrappedDifference(std::int32_t threshold, std::int32_t xp)
@@ -77,13 +66,13 @@ ProgressTable BuildProgressTable(const SkillDef& skill, std::int32_t xp)
 
         ProgressRow& row = table.rows.emplace_back();
         row.cells.reserve(table.columns.size());
-        AppendDecimalCell(row.cells, target);
-        AppendDecimalCell(row.cells, threshold);
+        row.cells.push_back_decimal(target);
+        row.cells.push_back_decimal(threshold);
         for (const SkillAction* action : shown) {
             if (remaining > 0)
-                AppendDecimalCell(row.cells, ActionsNeeded(remaining, *action));
+                row.cells.push_back_decimal(ActionsNeeded(remaining, *action));
             else
-                row.cells.emplace_back(1, '-');
+                row.cells.push_back("-");
         }
     }
     return table;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_texts.h"
+
 struct SkillAction;
 struct SkillDef;
 
@@ -20,7 +22,7 @@ struct ProgressColumn {
 };
 
 struct ProgressRow {
-    std::vector<std::string> cells;  // one per column, in column order
+    CellTexts cells;  // one per column, in column order
 
     bool operator==(const ProgressRow&) const = default;
 };

@@ -7,7 +7,7 @@ set -eu
 seconds="${1:-20}"
 cd "$(dirname "$0")/.."
 
-cmake --preset fuzz
+cmake --preset fuzz -DZENKEL_WERROR=ON
 cmake --build --preset fuzz --target zenkel_fuzz
 mkdir -p build/fuzz/corpus
 build/fuzz/fuzz/zenkel_fuzz -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build/fuzz/ \

@@ -111,7 +111,7 @@ struct Floor {
     std::vector<std::vector<QString>> cells;
 };
 
-QString ToQString(const std::string& text)
+QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -126,7 +126,7 @@ void SetUpFloor(Floor& floor, const QTableView& grid, const ProgressTable& table
     }
     for (const ProgressRow& row : table.rows) {
         std::vector<QString>& cells = floor.cells.emplace_back();
-        for (const std::string& cell : row.cells)
+        for (const std::string_view cell : row.cells)
             cells.push_back(ToQString(cell));
     }
     floor.view.setModel(&floor.model);
