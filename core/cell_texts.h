@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
-#include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -191,7 +191,7 @@ private:
         m_ends.push_back(static_cast<std::uint32_t>(m_size));
     }
 
-    std::unique_ptr<char[]> m_text;     // every cell, back to back
+    std::unique_ptr<char[]> m_text;  // every cell, back to back
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
     std::vector<std::uint32_t> m_ends;  // end offset of each cell in m_text
