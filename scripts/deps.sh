@@ -34,4 +34,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $run_as_root apt-get update -q
 # shellcheck disable=SC2086
-$run_as_root apt-get install -y -q --no-install-recommends $missing
+$run_as_root apt-get install -y -q $missing
