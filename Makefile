@@ -13,12 +13,12 @@ debug:
 
 deb:
 	scripts/deps.sh deb
-	cmake --preset release
+	cmake --preset release -DZENKEL_GUI=ON
 	cmake --build --preset release -j $(JOBS) --target package
 
 run:
 	scripts/deps.sh run
-	cmake --preset release
+	cmake --preset release -DZENKEL_GUI=ON
 	cmake --build --preset release -j $(JOBS) --target zenkel zenkel-cli
 	scripts/run.sh build/release
 

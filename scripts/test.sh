@@ -12,6 +12,6 @@ ctest --preset debug -j "$jobs"
 # A short, bounded fuzzing run of the logic layer (clang and libFuzzer).
 fuzz/run.sh 20
 
-cmake --preset release -DZENKEL_WERROR=ON
+cmake --preset release -DZENKEL_WERROR=ON -DZENKEL_GUI=ON
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
