@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 .PHONY: run test release debug deb clean
 
 release:
-	cmake --preset release -DZENKEL_WERROR=ON
+	cmake --preset release -DZENKEL_WERROR=ON -DZENKEL_GUI=ON
 	cmake --build --preset release -j $(JOBS)
 
 debug:
