@@ -19,6 +19,7 @@
 #include "platform/qt/handles.h"
 #include "platform/qt/images.h"
 #include "platform/qt/list_view.h"
+#include "platform/qt/x11_events.h"
 #include "platform/window.h"
 
 namespace qtbackend {
@@ -183,6 +184,7 @@ void Initialise(const char* programName)
     // Every window ends through EndDialog; closing the last one must not
     // stop a modal run that is about to start.
     QApplication::setQuitOnLastWindowClosed(false);
+    WatchForeignDestruction();
     if (programName && *programName)
         QCoreApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programName)).fileName());
 }

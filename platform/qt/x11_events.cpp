@@ -1,0 +1,86 @@
+#include "platform/qt/x11_events.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include "platform/qt/dialog_window.h"
+#include "platform/wintypes.h"
+
+namespace qtbackend {
+namespace {
+
+// The X protocol's own codes and event layout; the backend needs no X headers for them.
+constexpr std::uint8_t XError = 0;
+constexpr std::uint8_t XDestroyNotify = 17;
+constexpr std::uint8_t XBadWindow = 3;
+constexpr std::uint8_t XBadDrawable = 9;
+
+std::uint32_t Word(const void* event, std::size_t offset)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, static_cast<const unsigned char*>(event) + offset, sizeof value);
+    return value;
+}
+
+class ForeignDestructionFilter final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto type = static_cast<std::uint8_t>(*static_cast<const unsigned char*>(message) & 0x7f);
+        if (type == XDestroyNotify)
+            Destroyed(Word(message, 8));
+        else if (type == XError)
+            return IsAboutDeadWindow(message);
+        return false;
+    }
+
+private:
+    // A dialog whose window is gone ends as if cancelled, and so does every
+    // dialog running above it: it can no longer be seen or closed. The main
+    // window's run ending ends the program.
+    void Destroyed(std::uint32_t window)
+    {
+        const auto& running = DialogWindow::Running();
+        const auto found = std::find_if(running.begin(), running.end(), [window](const DialogWindow* dialog) {
+            return dialog->internalWinId() == static_cast<WId>(window);
+        });
+        if (found == running.end())
+            return;
+        m_dead.push_back(window);
+        const std::vector<DialogWindow*> ending(found, running.end());
+        for (auto inner = ending.rbegin(); inner != ending.rend(); ++inner)
+            (*inner)->End(IDCANCEL);
+    }
+
+    // Qt still unmaps and destroys the window it believes it has; the server
+    // answers that it has no such window. That answer is expected, not a fault.
+    bool IsAboutDeadWindow(const void* error) const
+    {
+        const auto code = static_cast<const unsigned char*>(error)[1];
+        if (code != XBadWindow && code != XBadDrawable)
+            return false;
+        return std::find(m_dead.begin(), m_dead.end(), Word(error, 4)) != m_dead.end();
+    }
+
+    std::vector<std::uint32_t> m_dead;
+};
+
+}  // namespace
+
+void WatchForeignDestruction()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    static ForeignDestructionFilter filter;
+    QCoreApplication::instance()->installNativeEventFilter(&filter);
+}
+
+}  // namespace qtbackend
