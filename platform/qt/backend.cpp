@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QPainter>
 
+#include "platform/qt/accessible.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/handles.h"
@@ -184,6 +185,7 @@ void Initialise(const char* programName)
     // Every window ends through EndDialog; closing the last one must not
     // stop a modal run that is about to start.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibleInterfaces();
     WatchForeignDestruction();
     if (programName && *programName)
         QCoreApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programName)).fileName());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -10,10 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 
 #include "platform/dialog.h"
+#include "platform/qt/accessible.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/images.h"
 #include "platform/qt/list_view.h"
@@ -80,11 +83,19 @@ Qt::WindowFlags FlagsFor(const DialogTemplate& tmpl)
     // A window with its own taskbar button is an ordinary top-level window;
     // others are dialogs that stay above their owner.
     Qt::WindowFlags flags = (tmpl.exStyle & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
+    // The window manager is told what the styles ask for and nothing more: a
+    // caption alone has no buttons, a system menu brings the close button,
+    // and minimise and maximise buttons come only with their own styles.
     flags |= Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint;
     if ((tmpl.style & WS_CAPTION) == WS_CAPTION)
         flags |= Qt::WindowTitleHint;
-    if (tmpl.style & WS_SYSMENU)
+    if (tmpl.style & WS_SYSMENU) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (tmpl.style & WS_MINIMIZEBOX)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (tmpl.style & WS_MAXIMIZEBOX)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
     return flags;
 }
 
@@ -108,6 +119,7 @@ const std::vector<DialogWindow*>& DialogWindow::Running()
 DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* owner)
     : QDialog(parent, FlagsFor(tmpl)),
       m_owner(owner),
+      m_template(tmpl),
       m_self{this, this, true, 0, ControlClass::Static, tmpl.style, tmpl.exStyle, {}}
 {
     Register(m_self);
@@ -267,13 +279,13 @@ void DialogWindow::LinkLabels()
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         WindowRecord& control = *m_controls[i];
+        UpdateAccessibleName(i);
         if (!TakesFocus(control.controlClass))
             continue;
         // Tab follows the template's order.
         if (previous)
             QWidget::setTabOrder(previous, control.widget);
         previous = control.widget;
-        UpdateAccessibleName(i);
     }
     // A static's mnemonic moves the focus to the next control that takes it.
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
@@ -295,14 +307,27 @@ void DialogWindow::LinkLabels()
 void DialogWindow::UpdateAccessibleName(std::size_t index)
 {
     // An edit or combobox shows a value, not a name: screen readers name it
-    // after the static text just before it.
+    // after the static text just before it, unless the template names it.
+    // The name is heard, never shown.
     WindowRecord& control = *m_controls[index];
-    if (control.controlClass != ControlClass::Edit && control.controlClass != ControlClass::ComboBox)
-        return;
+    const std::string_view given = m_template.items[index].accessibleName;
     QString name;
-    if (index > 0 && m_controls[index - 1]->controlClass == ControlClass::Static)
+    if (!given.empty())
+        name = ToQString(given);
+    else if (control.controlClass != ControlClass::Edit && control.controlClass != ControlClass::ComboBox)
+        return;
+    else if (index > 0 && m_controls[index - 1]->controlClass == ControlClass::Static)
         name = WithoutMnemonic(ToQString(m_controls[index - 1]->text)).trimmed();
     control.widget->setAccessibleName(name);
+    // A combobox's drop-down list offers the same choice.
+    if (control.controlClass == ControlClass::ComboBox)
+        static_cast<QComboBox*>(control.widget)->view()->setAccessibleName(name);
+}
+
+bool DialogWindow::Blocked() const
+{
+    const auto self = std::find(g_running.begin(), g_running.end(), this);
+    return self != g_running.end() && self + 1 != g_running.end();
 }
 
 std::size_t DialogWindow::IndexOf(const WindowRecord& control) const
@@ -390,7 +415,12 @@ void DialogWindow::SendCommand(int id, UINT code)
 
 int DialogWindow::Run()
 {
+    // The control that has the focus now has it again once this dialog is
+    // gone, whether or not a window manager hands the focus back.
+    const QPointer<QWidget> previousFocus = QApplication::focusWidget();
+    QWidget* const below = g_running.empty() ? nullptr : g_running.back();
     g_running.push_back(this);
+    NotifyEnabledChanged(below);
     m_owner->Attach(Handle());
     auto* dialog = dynamic_cast<CDialog*>(m_owner);
     if (dialog && dialog->HandleInitDialog())
@@ -399,6 +429,11 @@ int DialogWindow::Run()
     if (!m_ended)
         exec();
     g_running.erase(std::find(g_running.begin(), g_running.end(), this));
+    NotifyEnabledChanged(below);
+    if (previousFocus && previousFocus->window() != this) {
+        previousFocus->window()->activateWindow();
+        previousFocus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return m_result;
 }
 
@@ -484,6 +519,20 @@ bool DialogWindow::HandleKey(WindowRecord* target, const QKeyEvent& key)
             return true;
         case Qt::Key_Space:
             if (modifiers == Qt::AltModifier) {
+                OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
+                return true;
+            }
+            break;
+        case Qt::Key_F10:
+            // The keyboard's way to the menu of a right-click on the background,
+            // which desktops leave to the program, unlike Alt+Space.
+            if (modifiers == Qt::ShiftModifier) {
+                OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
+                return true;
+            }
+            break;
+        case Qt::Key_Menu:
+            if (modifiers == Qt::NoModifier) {
                 OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
                 return true;
             }
@@ -616,6 +665,7 @@ void DialogWindow::OpenSystemMenu(QPoint globalPosition)
     if (m_openMenu || m_ended)
         return;
     QMenu popup(this);
+    popup.setAccessibleName(QStringLiteral("Window menu"));
     for (const MenuEntry& entry : GetSystemMenu().entries) {
         if (entry.flags & MF_SEPARATOR)
             popup.addSeparator();

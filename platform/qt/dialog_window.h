@@ -46,6 +46,9 @@ public:
     // Lets the list views show what was changed since the event loop last ran.
     void FlushLists();
 
+    // A modal dialog runs above this one.
+    bool Blocked() const;
+
     // The running dialogs, outermost first.
     static const std::vector<DialogWindow*>& Running();
 
@@ -71,6 +74,7 @@ private:
     std::size_t IndexOf(const WindowRecord& control) const;
 
     CWnd* m_owner;
+    const DialogTemplate& m_template;
     WindowRecord m_self;
     std::vector<std::unique_ptr<WindowRecord>> m_controls;  // in template order
     std::unique_ptr<SystemMenu> m_systemMenu;

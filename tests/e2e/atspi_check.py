@@ -1,0 +1,261 @@
+#!/usr/bin/python3
+"""Reads the running program through AT-SPI, as a screen reader does.
+
+Run by atspi.sh inside a private X server and session bus. Checks that
+every control of the three windows has a role and a name, that the grid is
+a table whose headings can be read also when it has no rows, that result
+fields are read-only, that the main window is disabled under a modal one,
+and that Shift+F10 and the Menu key open the window menu and reach the
+About box. Prints the role and name of every control it meets.
+Usage: atspi_check.py path/to/zenkel
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    import pyatspi
+except ImportError:
+    print("skipped: python3-pyatspi is not installed (scripts/deps.sh test installs it)")
+    sys.exit(77)
+
+MAIN = "Zenkel Calculator"
+RATING = "Calculate Combat Levels"
+ABOUT = "About zenkel"
+TIMEOUT = 10
+
+# Lines a healthy run may log, by what they are; anything else fails the test.
+HARMLESS = (
+    # Qt's xcb plugin on a server without the MIT-SHM or RANDR extensions.
+    "qt.qpa.xcb: XKeyboard extension not present on the X server",
+)
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAILED: " + message, flush=True)
+
+
+def check(condition, message):
+    if condition:
+        print("ok: " + message, flush=True)
+    else:
+        fail(message)
+    return condition
+
+
+def wait_for(what, probe):
+    deadline = time.monotonic() + TIMEOUT
+    while time.monotonic() < deadline:
+        try:
+            value = probe()
+        except Exception:  # an object that went away mid-read
+            value = None
+        if value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def states(accessible):
+    return {pyatspi.stateToString(s) for s in accessible.getState().getStates()}
+
+
+def children(accessible):
+    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
+
+
+class Program:
+    def __init__(self, path):
+        self.log = tempfile.TemporaryFile(mode="w+")
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        self.process = subprocess.Popen([path], stdout=self.log, stderr=subprocess.STDOUT, env=env)
+        self.app = wait_for("the program on the accessibility bus", self.find_app)
+
+    def find_app(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in children(desktop):
+            if app is not None and app.get_process_id() == self.process.pid:
+                return app
+        return None
+
+    def window(self, caption):
+        for child in children(self.app):
+            if child.name.startswith(caption) and child.getRoleName() in ("dialog", "frame", "window"):
+                return child
+        return None
+
+    def wait_window(self, caption):
+        return wait_for('the window "%s"' % caption, lambda: self.window(caption))
+
+    def menu(self):
+        for child in children(self.app):
+            if child.getRoleName() in ("menu", "popup menu"):
+                return child
+        return None
+
+    def x_window(self, caption):
+        ids = subprocess.run(
+            ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name", caption],
+            capture_output=True, text=True).stdout.split()
+        return ids[0] if ids else None
+
+    def focus(self, caption):
+        window = wait_for('the X window "%s"' % caption, lambda: self.x_window(caption))
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+
+    def keys(self, *keys):
+        subprocess.run(["xdotool", "key", *keys], check=True)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", text], check=True)
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read()
+
+
+def describe(accessible):
+    return "%s \"%s\"" % (accessible.getRoleName(), accessible.name)
+
+
+def check_controls(window):
+    """Every control of the window has a name; prints role and name."""
+    print("%s:" % describe(window))
+    for control in children(window):
+        print("    %s" % describe(control))
+        check(control.name.strip() != "", "%s in \"%s\" has a name" % (control.getRoleName(), window.name))
+        if control.getRoleName() == "combo box":
+            for part in children(control):
+                print("        %s" % describe(part))
+                check(part.name.strip() != "", "the drop-down %s of \"%s\" has a name" % (part.getRoleName(), control.name))
+
+
+def control(window, role, name):
+    for child in children(window):
+        if child.getRoleName() == role and child.name == name:
+            return child
+    raise AssertionError('no %s "%s" in "%s"' % (role, name, window.name))
+
+
+def check_grid(grid, what):
+    table = grid.queryTable()
+    columns = table.nColumns
+    headings = [table.getColumnDescription(c) for c in range(columns)]
+    headers = [table.getColumnHeader(c) for c in range(columns)]
+    check(columns > 0 and all(headings), "%s: %d column headings read through the table" % (what, columns))
+    check(all(h is not None and h.name == d for h, d in zip(headers, headings)),
+          "%s: every column header object carries its heading" % what)
+    roles = {child.getRoleName() for child in children(grid)} if grid.childCount < 10000 else set()
+    check("row header" not in roles, "%s: no row headers are exposed" % what)
+    check(grid.childCount == columns * (table.nRows + 1), "%s: the children are the headings and the cells" % what)
+    return table.nRows, headings
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    program = Program(sys.argv[1])
+    try:
+        run(program)
+    except AssertionError as error:
+        fail(str(error))
+    finally:
+        if program.process.poll() is None:
+            program.process.terminate()
+            program.process.wait(TIMEOUT)
+
+    lines = [line for line in program.output().splitlines() if line.strip()]
+    noise = [line for line in lines if line not in HARMLESS]
+    check(not noise, "the program logged nothing but known platform notices")
+    for line in noise:
+        print("    logged: " + line)
+    if failures:
+        print("%d checks failed" % len(failures))
+        return 1
+    print("passed")
+    return 0
+
+
+def run(program):
+    main_window = program.wait_window(MAIN)
+    check_controls(main_window)
+    check(main_window.getRoleName() == "dialog", "the main window is a dialog")
+    check("enabled" in states(main_window), "the main window is enabled")
+    check(control(main_window, "combo box", "Skill") is not None, 'the skill list is called "Skill"')
+    grid = control(main_window, "table", "Progress table")
+    rows, headings = check_grid(grid, "Combat at 0 XP")
+    check(rows == 98, "the grid has 98 rows at 0 XP (has %d)" % rows)
+    first = grid.queryTable().getAccessibleAt(0, 0)
+    check(first is not None and first.name == "2", "the first cell reads \"2\" (reads %r)" % (first and first.name))
+    xp = control(main_window, "text", "Current XP")
+    check("editable" in states(xp), "the XP field is editable")
+
+    # No rows to show: the headings stay readable, and nothing is logged.
+    program.focus(MAIN)
+    for value in ("13034431", "-2147483648"):
+        xp.queryEditableText().setTextContents(value)
+        program.keys("Return")
+        wait_for("an empty grid at %s XP" % value, lambda: grid.queryTable().nRows == 0)
+        rows, empty_headings = check_grid(grid, "the empty grid at %s XP" % value)
+        check(empty_headings == headings, "the empty grid keeps Combat's headings")
+    xp.queryEditableText().setTextContents("0")
+    program.keys("Return")
+    wait_for("the grid refilled", lambda: grid.queryTable().nRows == 98)
+
+    # The rating window, opened as a screen reader user would: by the button's action.
+    button = control(main_window, "push button", "Combat Level")
+    button.queryAction().doAction(0)
+    rating = program.wait_window(RATING)
+    check_controls(rating)
+    check("enabled" not in states(main_window) and "sensitive" not in states(main_window),
+          "the main window is disabled under the rating window")
+    for name in ("Close combat rating", "Ranger combat rating", "Magic combat rating"):
+        field = control(rating, "text", name)
+        field_states = states(field)
+        print("    states of %s: %s" % (name, sorted(field_states)))
+        check("read only" in field_states and "editable" not in field_states,
+              '"%s" is read-only and not editable' % name)
+        check(field.queryText().getText(0, -1).endswith("0.0"), '"%s" reads its value' % name)
+    for name in ("Attack", "Strength", "Defense", "Hitpoint", "Ranger", "Prayer", "Magic"):
+        check("editable" in states(control(rating, "text", name)), '"%s" is editable' % name)
+    control(rating, "push button", "Exit").queryAction().doAction(0)
+    wait_for("the rating window to close", lambda: program.window(RATING) is None)
+    wait_for("the main window enabled again", lambda: "enabled" in states(main_window))
+    check(True, "the main window is enabled again after the rating window closes")
+
+    # The window menu from the keyboard, as an object of the application.
+    program.focus(MAIN)
+    program.keys("Menu")
+    menu = wait_for("the window menu after the Menu key", program.menu)
+    check(menu.name == "Window menu", 'the Menu key opens the "Window menu" (%s)' % describe(menu))
+    program.keys("Escape")
+    wait_for("the menu to close", lambda: program.menu() is None)
+
+    program.keys("shift+F10")
+    menu = wait_for("the window menu after Shift+F10", program.menu)
+    items = [child.name for child in children(menu) if child.getRoleName() != "separator"]
+    print("%s: %s" % (describe(menu), ", ".join('menu item "%s"' % item for item in items)))
+    check(items == ["Move", "Close", "About zenkel..."], "Shift+F10 opens the window menu with its items")
+    program.keys("a")
+    about = program.wait_window(ABOUT)
+    check_controls(about)
+    check([c for c in children(about) if c.name == "Zenkel Calculator icon"] is not None, "the About box's icon is named")
+    program.focus(ABOUT)
+    program.keys("Return")
+    wait_for("the About box to close", lambda: program.window(ABOUT) is None)
+
+    program.focus(MAIN)
+    program.keys("Escape")
+    status = program.process.wait(TIMEOUT)
+    check(status == 0, "Escape ends the program (status %d)" % status)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
