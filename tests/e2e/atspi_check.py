@@ -11,117 +11,17 @@ Usage: atspi_check.py path/to/zenkel
 """
 
 import os
-import subprocess
 import sys
-import tempfile
-import time
 
 try:
-    import pyatspi
+    import pyatspi  # noqa: F401 (the support module uses it)
 except ImportError:
     print("skipped: python3-pyatspi is not installed (scripts/deps.sh test installs it)")
     sys.exit(77)
 
-MAIN = "Zenkel Calculator"
-RATING = "Calculate Combat Levels"
-ABOUT = "About zenkel"
-TIMEOUT = 10
-
-# Lines a healthy run may log, by what they are; anything else fails the test.
-HARMLESS = (
-    # Qt's xcb plugin on a server without the MIT-SHM or RANDR extensions.
-    "qt.qpa.xcb: XKeyboard extension not present on the X server",
-)
-
-failures = []
-
-
-def fail(message):
-    failures.append(message)
-    print("FAILED: " + message, flush=True)
-
-
-def check(condition, message):
-    if condition:
-        print("ok: " + message, flush=True)
-    else:
-        fail(message)
-    return condition
-
-
-def wait_for(what, probe):
-    deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        try:
-            value = probe()
-        except Exception:  # an object that went away mid-read
-            value = None
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
-
-
-def states(accessible):
-    return {pyatspi.stateToString(s) for s in accessible.getState().getStates()}
-
-
-def children(accessible):
-    return [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
-
-
-class Program:
-    def __init__(self, path):
-        self.log = tempfile.TemporaryFile(mode="w+")
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        self.process = subprocess.Popen([path], stdout=self.log, stderr=subprocess.STDOUT, env=env)
-        self.app = wait_for("the program on the accessibility bus", self.find_app)
-
-    def find_app(self):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in children(desktop):
-            if app is not None and app.get_process_id() == self.process.pid:
-                return app
-        return None
-
-    def window(self, caption):
-        for child in children(self.app):
-            if child.name.startswith(caption) and child.getRoleName() in ("dialog", "frame", "window"):
-                return child
-        return None
-
-    def wait_window(self, caption):
-        return wait_for('the window "%s"' % caption, lambda: self.window(caption))
-
-    def menu(self):
-        for child in children(self.app):
-            if child.getRoleName() in ("menu", "popup menu"):
-                return child
-        return None
-
-    def x_window(self, caption):
-        ids = subprocess.run(
-            ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid), "--name", caption],
-            capture_output=True, text=True).stdout.split()
-        return ids[0] if ids else None
-
-    def focus(self, caption):
-        window = wait_for('the X window "%s"' % caption, lambda: self.x_window(caption))
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-
-    def keys(self, *keys):
-        subprocess.run(["xdotool", "key", *keys], check=True)
-
-    def type(self, text):
-        subprocess.run(["xdotool", "type", text], check=True)
-
-    def output(self):
-        self.log.seek(0)
-        return self.log.read()
-
-
-def describe(accessible):
-    return "%s \"%s\"" % (accessible.getRoleName(), accessible.name)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_support import (ABOUT, MAIN, RATING, TIMEOUT, check, children, control, describe, focused,  # noqa: E402
+                           run_checks, states, wait_for)
 
 
 def check_controls(window):
@@ -136,13 +36,6 @@ def check_controls(window):
                 check(part.name.strip() != "", "the drop-down %s of \"%s\" has a name" % (part.getRoleName(), control.name))
 
 
-def control(window, role, name):
-    for child in children(window):
-        if child.getRoleName() == role and child.name == name:
-            return child
-    raise AssertionError('no %s "%s" in "%s"' % (role, name, window.name))
-
-
 def check_grid(grid, what):
     table = grid.queryTable()
     columns = table.nColumns
@@ -155,32 +48,6 @@ def check_grid(grid, what):
     check("row header" not in roles, "%s: no row headers are exposed" % what)
     check(grid.childCount == columns * (table.nRows + 1), "%s: the children are the headings and the cells" % what)
     return table.nRows, headings
-
-
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__)
-        return 2
-    program = Program(sys.argv[1])
-    try:
-        run(program)
-    except AssertionError as error:
-        fail(str(error))
-    finally:
-        if program.process.poll() is None:
-            program.process.terminate()
-            program.process.wait(TIMEOUT)
-
-    lines = [line for line in program.output().splitlines() if line.strip()]
-    noise = [line for line in lines if line not in HARMLESS]
-    check(not noise, "the program logged nothing but known platform notices")
-    for line in noise:
-        print("    logged: " + line)
-    if failures:
-        print("%d checks failed" % len(failures))
-        return 1
-    print("passed")
-    return 0
 
 
 def run(program):
@@ -238,6 +105,7 @@ def run(program):
     program.keys("Escape")
     wait_for("the menu to close", lambda: program.menu() is None)
 
+    before = wait_for("a focused control in the main window", lambda: focused(main_window))
     program.keys("shift+F10")
     menu = wait_for("the window menu after Shift+F10", program.menu)
     items = [child.name for child in children(menu) if child.getRoleName() != "separator"]
@@ -250,6 +118,9 @@ def run(program):
     program.focus(ABOUT)
     program.keys("Return")
     wait_for("the About box to close", lambda: program.window(ABOUT) is None)
+    # No window manager hands the focus back: the program does.
+    wait_for('the focus back on "%s"' % before, lambda: focused(main_window) == before)
+    check(True, 'the focus is back on "%s" after the About box closes' % before)
 
     program.focus(MAIN)
     program.keys("Escape")
@@ -258,4 +129,4 @@ def run(program):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_checks(run, __doc__))
