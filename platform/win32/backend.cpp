@@ -163,6 +163,31 @@ INT_PTR Dispatch(HWND dialog, CDialog& owner, const Message& message, UINT msg, 
     return FALSE;
 }
 
+// Sees every message of a dialog's modal loop before the control it is for.
+// Shift+F10 and the Menu key open the window's menu from whichever control
+// has the focus; an edit would otherwise open its own editing menu.
+LRESULT CALLBACK DialogMessageFilter(int code, WPARAM wParam, LPARAM lParam)
+{
+    static WPARAM swallowKeyUp = 0;
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && message && !RunningDialogs().empty()) {
+        HWND dialog = RunningDialogs().back();
+        const bool ours = message->hwnd == dialog || ::IsChild(dialog, message->hwnd);
+        if (ours && win32::IsWindowMenuKey(*message)) {
+            swallowKeyUp = message->wParam;
+            win32::TrackSystemMenu(dialog, win32::SystemMenuAnchor(dialog));
+            return TRUE;
+        }
+        // The key's release belongs to the menu that opened, not to the control.
+        if (ours && swallowKeyUp && message->wParam == swallowKeyUp &&
+            (message->message == WM_KEYUP || message->message == WM_SYSKEYUP)) {
+            swallowKeyUp = 0;
+            return TRUE;
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_INITDIALOG)
@@ -208,6 +233,8 @@ void Initialise(const char*)
 {
     // The list view's class is registered by the application's own
     // InitCommonControls call before the first dialog is made.
+    static HHOOK filter = ::SetWindowsHookExA(WH_MSGFILTER, DialogMessageFilter, nullptr, ::GetCurrentThreadId());
+    (void)filter;
 }
 
 int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
