@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/win32/accessible_names.h"
 #include "platform/win32/dialog_template_ex.h"
 #include "platform/win32/system_menu.h"
 
@@ -27,6 +28,9 @@ std::vector<HWND>& RunningDialogs()
     static std::vector<HWND> dialogs;
     return dialogs;
 }
+
+// The template of the dialog being created, for its WM_INITDIALOG.
+const DialogTemplate* g_creating = nullptr;
 
 // Paint structures between BeginPaint and EndPaint, innermost last.
 std::vector<std::pair<HWND, PAINTSTRUCT>>& OpenPaints()
@@ -132,6 +136,8 @@ INT_PTR InitDialog(HWND dialog, LPARAM param)
     ::SetWindowLongPtrA(dialog, DWLP_USER, param);
     owner->Attach(dialog);
     RunningDialogs().push_back(dialog);
+    if (g_creating)
+        win32::NameControls(dialog, *g_creating);
 
     RECT before;
     ::GetWindowRect(dialog, &before);
@@ -192,6 +198,8 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
 {
     if (msg == WM_INITDIALOG)
         return InitDialog(dialog, lParam);
+    if (msg == WM_DESTROY)
+        win32::ForgetNames(dialog);
 
     CDialog* owner = OwnerOf(dialog);
     // Messages before WM_INITDIALOG (WM_SETFONT and the like) and after the
@@ -244,6 +252,7 @@ int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
     if (!parent && !running.empty())
         parent = running.back();
     const std::size_t depth = running.size();
+    g_creating = &tmpl;
     const INT_PTR result =
         ::DialogBoxIndirectParamA(Module(), reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), parent, DialogProcedure,
                                   reinterpret_cast<LPARAM>(static_cast<CDialog*>(owner)));
