@@ -32,7 +32,8 @@ int main(int argc, char** argv)
     if (const int error = WriteAll(stdout, result.out); error != 0) {
         // A closed pipe normally ends the process by SIGPIPE before this; when
         // that signal is ignored the failure is reported like any other.
-        const std::string line = std::string("zenkel-cli: cannot write to standard output: ") + std::strerror(error) + "\n";
+        const std::string line =
+            std::string("zenkel-cli: cannot write to standard output: ") + std::strerror(error) + "\n";
         WriteAll(stderr, line);
         return WriteError;
     }

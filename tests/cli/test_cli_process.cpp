@@ -445,9 +445,7 @@ TEST(CliErrors, ExitTwoWithOneLineReasonAndNoOutput)
         {"unknown command", {"frobnicate"}, {"unknown command", "frobnicate"}},
         {"unknown tool option", {"--verbose"}, {"unknown option", "--verbose"}},
         {"unknown skill lists the valid names and indexes", {"table", "alchemy", "0"}, skillNames},
-        {"index past the catalogue",
-         {"table", pastTheCatalogue, "0"},
-         {"unknown skill", "'" + pastTheCatalogue + "'"}},
+        {"index past the catalogue", {"table", pastTheCatalogue, "0"}, {"unknown skill", "'" + pastTheCatalogue + "'"}},
         {"a prefix of a name is not a name", {"table", "min", "0"}, {"unknown skill"}},
         {"xp with trailing letters", {"table", "mining", "12a"}, {"XP", "12a"}},
         {"empty xp is not zero", {"table", "mining", ""}, {"XP", "not a number"}},
@@ -561,7 +559,8 @@ TEST(CliOutput, FailedWriteExitsOneAndSaysWhy)
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         const ProcessResult result = RunProcess(argv, c.sink);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, "zenkel-cli: cannot write to standard output: " + std::string(std::strerror(c.error)) + "\n");
+        EXPECT_EQ(result.err,
+                  "zenkel-cli: cannot write to standard output: " + std::string(std::strerror(c.error)) + "\n");
     }
 }
 
