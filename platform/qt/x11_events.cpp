@@ -16,10 +16,7 @@ namespace qtbackend {
 namespace {
 
 // The X protocol's own codes and event layout; the backend needs no X headers for them.
-constexpr std::uint8_t XError = 0;
 constexpr std::uint8_t XDestroyNotify = 17;
-constexpr std::uint8_t XBadWindow = 3;
-constexpr std::uint8_t XBadDrawable = 9;
 
 std::uint32_t Word(const void* event, std::size_t offset)
 {
@@ -37,8 +34,6 @@ public:
         const auto type = static_cast<std::uint8_t>(*static_cast<const unsigned char*>(message) & 0x7f);
         if (type == XDestroyNotify)
             Destroyed(Word(message, 8));
-        else if (type == XError)
-            return IsAboutDeadWindow(message);
         return false;
     }
 
@@ -54,23 +49,10 @@ private:
         });
         if (found == running.end())
             return;
-        m_dead.push_back(window);
         const std::vector<DialogWindow*> ending(found, running.end());
         for (auto inner = ending.rbegin(); inner != ending.rend(); ++inner)
             (*inner)->End(IDCANCEL);
     }
-
-    // Qt still unmaps and destroys the window it believes it has; the server
-    // answers that it has no such window. That answer is expected, not a fault.
-    bool IsAboutDeadWindow(const void* error) const
-    {
-        const auto code = static_cast<const unsigned char*>(error)[1];
-        if (code != XBadWindow && code != XBadDrawable)
-            return false;
-        return std::find(m_dead.begin(), m_dead.end(), Word(error, 4)) != m_dead.end();
-    }
-
-    std::vector<std::uint32_t> m_dead;
 };
 
 }  // namespace
