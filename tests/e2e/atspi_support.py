@@ -15,9 +15,10 @@ RATING = "Calculate Combat Levels"
 ABOUT = "About zenkel"
 TIMEOUT = 10
 
-# Lines a healthy run may log, by what they are; anything else fails the test.
+# Lines a healthy run may log, each by its exact text; anything else fails
+# the check. Qt's xcb plugin says this on a server built without XKB, which
+# the program copes with (Xvfb has XKB, so the list is empty in practice).
 HARMLESS = (
-    # Qt's xcb plugin on a server without the MIT-SHM or RANDR extensions.
     "qt.qpa.xcb: XKeyboard extension not present on the X server",
 )
 
