@@ -596,6 +596,13 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
         case QEvent::FocusIn:
             UpdateDefaultButtonLook();
             break;
+        case QEvent::ContextMenu:
+            // Some window systems follow the Menu key with a context-menu
+            // event for the focused control; the key press has opened the
+            // window menu already, so an edit must not add its own.
+            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+                return true;
+            break;
         default:
             break;
     }

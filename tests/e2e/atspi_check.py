@@ -99,9 +99,11 @@ def run(program):
 
     # The window menu from the keyboard, as an object of the application.
     program.focus(MAIN)
+    xp.queryComponent().grabFocus()
+    wait_for("the XP field focused", lambda: focused(main_window) == "Current XP")
     program.keys("Menu")
     menu = wait_for("the window menu after the Menu key", program.menu)
-    check(menu.name == "Window menu", 'the Menu key opens the "Window menu" (%s)' % describe(menu))
+    check(menu.name == "Window menu", 'the Menu key in the XP field opens the "Window menu" (%s)' % describe(menu))
     program.keys("Escape")
     wait_for("the menu to close", lambda: program.menu() is None)
 
