@@ -23,7 +23,7 @@
 #include "core/progress_table.h"
 #include "platform/app.h"
 #include "platform/backend.h"
-#include "platform/qt/inspect.h"
+#include "qt_inspect.h"
 #include "res/resource.h"
 #include "ui/skill_calc_dlg.h"
 

@@ -5,6 +5,7 @@
 #include "core/field_text.h"
 #include "platform/app.h"
 #include "platform/backend.h"
+#include "platform/common/handler_scope.h"
 #include "platform/controls.h"
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
@@ -117,6 +118,7 @@ CWnd::DispatchResult CWnd::Dispatch(const Message& message)
     // Handlers may run modal dialogs that dispatch to this window again.
     const bool outer = m_useDefault;
     m_useDefault = false;
+    const common::HandlerScope scope;
     LRESULT result = 0;
     bool handled = OnCmdMsg(message, &result);
     if (!handled && message.kind == MessageKind::Command) {

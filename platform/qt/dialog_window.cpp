@@ -14,14 +14,12 @@
 #include <QWindow>
 
 #include "platform/dialog.h"
+#include "platform/resources.h"
 #include "platform/qt/combo_box.h"
-#include "platform/qt/images.h"
 #include "platform/qt/list_view.h"
 
 namespace qtbackend {
 namespace {
-
-std::vector<DialogWindow*> g_running;
 
 QString ToQString(std::string_view text)
 {
@@ -39,40 +37,6 @@ int MulDiv(int value, int numerator, int denominator)
     const long long product = static_cast<long long>(value) * numerator;
     const long long half = denominator / 2;
     return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
-// "&&" stands for one ampersand; a single one marks the next letter as the
-// mnemonic and is not shown.
-QString WithoutMnemonic(const QString& text)
-{
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        else if (text[i] == u'&')
-            continue;
-        plain += text[i];
-    }
-    return plain;
-}
-
-bool IsShellFont(std::string_view name)
-{
-    return name == "MS Shell Dlg" || name == "MS Shell Dlg 2" || name == "MS Sans Serif";
-}
-
-// The dialog font: the shell's dialog font names stand for the desktop's
-// sans-serif user-interface font, at the template's point size.
-QFont DialogFont(const DialogTemplate& tmpl)
-{
-    if (!(tmpl.style & DS_SETFONT) || tmpl.fontName.empty())
-        return QApplication::font();
-    QFont font = IsShellFont(tmpl.fontName) ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
-                                            : QFont(ToQString(tmpl.fontName));
-    if (tmpl.pointSize > 0)
-        font.setPointSize(tmpl.pointSize);
-    return font;
 }
 
 Qt::WindowFlags FlagsFor(const DialogTemplate& tmpl)
@@ -100,19 +64,18 @@ bool AllDigits(const QString& text)
 
 }  // namespace
 
-const std::vector<DialogWindow*>& DialogWindow::Running()
-{
-    return g_running;
-}
-
 DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* owner)
     : QDialog(parent, FlagsFor(tmpl)),
       m_owner(owner),
-      m_self{this, this, true, 0, ControlClass::Static, tmpl.style, tmpl.exStyle, {}}
+      m_self{this, this, true, 0, ControlClass::Static, tmpl.style, {}}
 {
     Register(m_self);
     setWindowTitle(ToQString(tmpl.caption));
-    setFont(DialogFont(tmpl));
+    // Every template asks for the shell's dialog font, which stands for the
+    // desktop's sans-serif user-interface font, at the template's size.
+    QFont shellFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    shellFont.setPointSize(tmpl.pointSize);
+    setFont(shellFont);
 
     // Dialog units: a quarter of the average width of the letters and an
     // eighth of the font's height.
@@ -126,15 +89,13 @@ DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* ow
     installEventFilter(this);
     for (const DialogItem& item : tmpl.items) {
         auto control = std::make_unique<WindowRecord>(
-            WindowRecord{this, nullptr, false, item.id, item.controlClass, item.style, item.exStyle, {}});
+            WindowRecord{this, nullptr, false, item.id, item.controlClass, item.style, {}});
         if (item.controlClass == ControlClass::Static || item.controlClass == ControlClass::Button ||
             item.controlClass == ControlClass::ListView)
             control->text = std::string(item.text);
         m_controls.push_back(std::move(control));
         WindowRecord& record = *m_controls.back();
         record.widget = CreateControl(item);
-        if (item.style & WS_DISABLED)
-            record.widget->setEnabled(false);
         record.widget->installEventFilter(this);
         Register(record);
     }
@@ -150,8 +111,6 @@ DialogWindow::~DialogWindow()
         delete control->widget;
         control->widget = nullptr;
     }
-    if (m_systemMenu)
-        Unregister(*m_systemMenu);
     Unregister(m_self);
 }
 
@@ -217,7 +176,7 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
                     if (const QImage* best = icon ? icon->BestFor(32) : nullptr)
                         picture = best->scaled(32, 32);
                 } else {
-                    picture = DecodeBitmap(FindResourceData(ResourceKind::Bitmap, item.imageId));
+                    picture = LoadBitmapResource(item.imageId);
                 }
                 // A picture static takes the size of its picture.
                 if (!picture.isNull()) {
@@ -226,15 +185,13 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
                 }
             } else {
                 label->setWordWrap(true);
-                label->setText((item.style & SS_NOPREFIX) ? ToQString(item.text)
-                                                          : WithoutMnemonic(ToQString(item.text)));
+                label->setText(ToQString(item.text));
             }
             widget = label;
             break;
         }
         case ControlClass::ComboBox: {
-            auto* combo =
-                new ComboBox(this, (item.style & CBS_SORT) != 0, [this, id] { SendCommand(id, CBN_SELCHANGE); });
+            auto* combo = new ComboBox(this, [this, id] { SendCommand(id, CBN_SELCHANGE); });
             combo->setContextMenuPolicy(Qt::PreventContextMenu);
             // The template's height includes the dropped-down list.
             const int lineHeight = fontMetrics().height();
@@ -275,21 +232,6 @@ void DialogWindow::LinkLabels()
         previous = control.widget;
         UpdateAccessibleName(i);
     }
-    // A static's mnemonic moves the focus to the next control that takes it.
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        WindowRecord& label = *m_controls[i];
-        if (label.controlClass != ControlClass::Static || (label.style & SS_NOPREFIX) ||
-            label.text.find('&') == std::string::npos)
-            continue;
-        for (std::size_t next = i + 1; next < m_controls.size(); ++next) {
-            if (m_controls[next]->widget->focusPolicy() & Qt::TabFocus) {
-                auto* widget = static_cast<QLabel*>(label.widget);
-                widget->setText(ToQString(label.text));
-                widget->setBuddy(m_controls[next]->widget);
-                break;
-            }
-        }
-    }
 }
 
 void DialogWindow::UpdateAccessibleName(std::size_t index)
@@ -301,7 +243,7 @@ void DialogWindow::UpdateAccessibleName(std::size_t index)
         return;
     QString name;
     if (index > 0 && m_controls[index - 1]->controlClass == ControlClass::Static)
-        name = WithoutMnemonic(ToQString(m_controls[index - 1]->text)).trimmed();
+        name = ToQString(m_controls[index - 1]->text).trimmed();
     control.widget->setAccessibleName(name);
 }
 
@@ -341,7 +283,7 @@ void DialogWindow::SetText(WindowRecord& window, std::string_view text)
             const DWORD type = window.style & SS_TYPEMASK;
             if (type == SS_ICON || type == SS_BITMAP)
                 break;
-            label->setText((window.style & SS_NOPREFIX) || label->buddy() ? value : WithoutMnemonic(value));
+            label->setText(value);
             const std::size_t index = IndexOf(window);
             if (index + 1 < m_controls.size())
                 UpdateAccessibleName(index + 1);
@@ -390,7 +332,6 @@ void DialogWindow::SendCommand(int id, UINT code)
 
 int DialogWindow::Run()
 {
-    g_running.push_back(this);
     m_owner->Attach(Handle());
     auto* dialog = dynamic_cast<CDialog*>(m_owner);
     if (dialog && dialog->HandleInitDialog())
@@ -398,7 +339,6 @@ int DialogWindow::Run()
     UpdateDefaultButtonLook();
     if (!m_ended)
         exec();
-    g_running.erase(std::find(g_running.begin(), g_running.end(), this));
     return m_result;
 }
 
@@ -553,23 +493,6 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool DialogWindow::event(QEvent* event)
-{
-    // Changes to a list made since the event loop last ran reach the view
-    // before the window repaints.
-    if (event->type() == QEvent::UpdateRequest)
-        FlushLists();
-    return QDialog::event(event);
-}
-
-void DialogWindow::FlushLists()
-{
-    for (auto& control : m_controls) {
-        if (control->controlClass == ControlClass::ListView)
-            static_cast<ListView*>(control->widget)->Model().Flush();
-    }
-}
-
 void DialogWindow::paintEvent(QPaintEvent* event)
 {
     CWnd::DispatchResult outcome{false, true, 0};
@@ -604,9 +527,8 @@ SystemMenu& DialogWindow::GetSystemMenu()
 {
     if (!m_systemMenu) {
         // The standard entries that apply to a window of fixed size.
-        m_systemMenu = std::make_unique<SystemMenu>(
-            SystemMenu{this, {{MF_STRING, SC_MOVE, "&Move"}, {MF_STRING, SC_CLOSE, "&Close"}}});
-        Register(*m_systemMenu);
+        m_systemMenu =
+            std::make_unique<SystemMenu>(SystemMenu{{{MF_STRING, SC_MOVE, "&Move"}, {MF_STRING, SC_CLOSE, "&Close"}}});
     }
     return *m_systemMenu;
 }

@@ -43,14 +43,8 @@ public:
 
     void SetIcon(const IconResource* icon, bool big);
     bool InPaint() const { return m_inPaint; }
-    // Lets the list views show what was changed since the event loop last ran.
-    void FlushLists();
-
-    // The running dialogs, outermost first.
-    static const std::vector<DialogWindow*>& Running();
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "platform/qt/list_view.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <QEvent>
 #include <QHeaderView>
@@ -10,7 +11,9 @@
 namespace qtbackend {
 namespace {
 
-QString ToQString(const std::string& text)
+// Cell texts are short and almost always ASCII, for which this is a
+// straight widening copy into the one allocation of the QString.
+QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -87,7 +90,7 @@ QColor ToColour(COLORREF colour)
 
 int ListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows);
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const
@@ -97,15 +100,12 @@ int ListModel::columnCount(const QModelIndex& parent) const
 
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
-    const auto row = static_cast<std::size_t>(index.row());
     const auto column = static_cast<std::size_t>(index.column());
-    if (!index.isValid() || row >= m_rows.size() || column >= m_columns.size())
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_rows || column >= m_columns.size())
         return {};
     switch (role) {
-        case Qt::DisplayRole: {
-            const auto& cells = m_rows[row];
-            return column < cells.size() ? ToQString(cells[column]) : QString();
-        }
+        case Qt::DisplayRole:
+            return ToQString(ItemText(index.row(), index.column()));
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(ColumnAlignment(index.column(), m_columns[column].format));
         case Qt::BackgroundRole:
@@ -139,21 +139,44 @@ void ListModel::WillChange()
 {
     if (m_pending)
         return;
-    // Views learn of the whole batch at once when control returns to the
-    // event loop; until then they keep their old layout, and data() answers
-    // from the store, which is always consistent.
+    // Views learn of the whole batch at once; until then they keep their old
+    // layout, and data() answers from the store, which is always consistent.
     m_pending = true;
     beginResetModel();
-    QMetaObject::invokeMethod(
-        this, [this] { Flush(); }, Qt::QueuedConnection);
+    if (!m_held)
+        QMetaObject::invokeMethod(
+            this, [this] { Flush(); }, Qt::QueuedConnection);
 }
 
 void ListModel::Flush()
 {
-    if (!m_pending)
+    if (!m_pending || m_held)
         return;
     m_pending = false;
     endResetModel();
+}
+
+void ListModel::SetRedraw(bool redraw)
+{
+    m_held = !redraw;
+    if (redraw)
+        Flush();
+}
+
+void ListModel::Restride(std::size_t stride, std::size_t inserted, std::size_t erased)
+{
+    const std::size_t old = Stride();
+    std::vector<Cell> cells(m_rows * stride, Cell{0, 0});
+    for (std::size_t row = 0; row < m_rows; ++row) {
+        std::size_t to = 0;
+        for (std::size_t from = 0; from < old; ++from) {
+            if (to == inserted)
+                ++to;
+            if (from != erased && to < stride)
+                cells[row * stride + to++] = m_cells[row * old + from];
+        }
+    }
+    m_cells = std::move(cells);
 }
 
 int ListModel::InsertColumn(int column, std::string_view heading, int format, int width)
@@ -162,11 +185,10 @@ int ListModel::InsertColumn(int column, std::string_view heading, int format, in
         return -1;
     WillChange();
     const auto at = std::min(static_cast<std::size_t>(column), m_columns.size());
+    // The first column takes over the cells rows held without any column.
+    if (!m_columns.empty())
+        Restride(m_columns.size() + 1, at, SIZE_MAX);
     m_columns.insert(m_columns.begin() + static_cast<std::ptrdiff_t>(at), Column{std::string(heading), format, width});
-    for (auto& cells : m_rows) {
-        if (cells.size() > at)
-            cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(at), std::string());
-    }
     return static_cast<int>(at);
 }
 
@@ -176,11 +198,11 @@ bool ListModel::DeleteColumn(int column)
     if (column < 0 || at >= m_columns.size())
         return false;
     WillChange();
+    if (m_columns.size() > 1)
+        Restride(m_columns.size() - 1, SIZE_MAX, at);
+    else
+        std::fill(m_cells.begin(), m_cells.end(), Cell{0, 0});
     m_columns.erase(m_columns.begin() + column);
-    for (auto& cells : m_rows) {
-        if (cells.size() > at)
-            cells.erase(cells.begin() + column);
-    }
     return true;
 }
 
@@ -189,11 +211,11 @@ int ListModel::InsertItem(int item, std::string_view text)
     if (item < 0)
         return -1;
     WillChange();
-    const auto at = std::min(static_cast<std::size_t>(item), m_rows.size());
-    std::vector<std::string> cells;
-    cells.reserve(std::max<std::size_t>(m_columns.size(), 1));
-    cells.emplace_back(text);
-    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(cells));
+    const auto at = std::min(static_cast<std::size_t>(item), m_rows);
+    const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(at * Stride());
+    m_cells.insert(first, Stride(), Cell{0, 0});
+    ++m_rows;
+    SetItemText(static_cast<int>(at), 0, text);
     return static_cast<int>(at);
 }
 
@@ -201,32 +223,40 @@ bool ListModel::SetItemText(int item, int subItem, std::string_view text)
 {
     const auto row = static_cast<std::size_t>(item);
     const auto column = static_cast<std::size_t>(subItem);
-    if (item < 0 || row >= m_rows.size() || subItem < 0 || (subItem > 0 && column >= m_columns.size()))
+    if (item < 0 || row >= m_rows || subItem < 0 || column >= Stride())
         return false;
     WillChange();
-    auto& cells = m_rows[row];
-    if (cells.size() <= column)
-        cells.resize(column + 1);
-    cells[column].assign(text);
+    Cell& cell = m_cells[row * Stride() + column];
+    if (text.size() <= cell.length) {
+        // Fits where the old text was: no growth when a cell is rewritten.
+        m_text.replace(cell.offset, text.size(), text);
+    } else {
+        cell.offset = static_cast<std::uint32_t>(m_text.size());
+        m_text.append(text);
+    }
+    cell.length = static_cast<std::uint32_t>(text.size());
     return true;
 }
 
 bool ListModel::DeleteAllItems()
 {
-    if (m_rows.empty())
+    if (m_rows == 0)
         return true;
     WillChange();
-    m_rows.clear();
+    m_rows = 0;
+    m_cells.clear();
+    m_text.clear();
     return true;
 }
 
-std::string ListModel::ItemText(int item, int subItem) const
+std::string_view ListModel::ItemText(int item, int subItem) const
 {
     const auto row = static_cast<std::size_t>(item);
     const auto column = static_cast<std::size_t>(subItem);
-    if (item < 0 || subItem < 0 || row >= m_rows.size() || column >= m_rows[row].size())
+    if (item < 0 || subItem < 0 || row >= m_rows || column >= Stride())
         return {};
-    return m_rows[row][column];
+    const Cell cell = m_cells[row * Stride() + column];
+    return std::string_view(m_text).substr(cell.offset, cell.length);
 }
 
 void ListModel::SetColumnWidth(int column, int width)

@@ -17,8 +17,8 @@
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "platform/qt/images.h"
-#include "platform/qt/inspect.h"
+#include "qt_inspect.h"
+#include "platform/resources.h"
 #include "res/resource.h"
 
 namespace {
@@ -159,7 +159,7 @@ private slots:
     void accessibleNamesComeFromTheStaticBefore_data();
     void accessibleNamesComeFromTheStaticBefore();
     void paintGoesThroughTheMessageMap();
-    void embeddedPicturesDecodeAsQtReadsThem();
+    void embeddedPicturesShowWhereTheWindowsAskForThem();
 };
 
 void TestDialogManager::selectionByCodeSendsNothing()
@@ -372,9 +372,9 @@ void TestDialogManager::plainDialogHasMoveAndCloseInItsSystemMenu()
 {
     ProbeDlg probe(IDD_COMBAT_LEVEL);
     gui::WhenDialogOpens([&](QDialog& dialog) {
-        const std::vector<qtbackend::SystemMenuItem> expected = {{MF_STRING, SC_MOVE, "&Move"},
-                                                                 {MF_STRING, SC_CLOSE, "&Close"}};
-        QVERIFY(qtbackend::SystemMenuItems(gui::Handle(dialog)) == expected);
+        const std::vector<qtbackend::MenuEntry> expected = {{MF_STRING, SC_MOVE, "&Move"},
+                                                            {MF_STRING, SC_CLOSE, "&Close"}};
+        QCOMPARE(qtbackend::SystemMenuEntries(gui::Handle(dialog)), expected);
     });
     probe.DoModal();
 }
@@ -397,7 +397,7 @@ void TestDialogManager::endDialogDuringInitialisationSkipsTheRun()
     probe.endDuringInit = 7;
     QCOMPARE(probe.DoModal(), 7);
     QCOMPARE(probe.paints, 0);
-    QVERIFY(qtbackend::ActiveDialog() == nullptr);
+    QCOMPARE(qtbackend::ActiveDialog(), nullptr);
 }
 
 void TestDialogManager::windowFrames_data()
@@ -513,7 +513,7 @@ void TestDialogManager::paintGoesThroughTheMessageMap()
     gui::WhenDialogOpens([&](QDialog& dialog) {
         const QImage shot = dialog.grab().toImage();
         QVERIFY(probe.paints > 0);
-        const std::vector<QImage> icon = qtbackend::DecodeIcon(FindResourceData(ResourceKind::Icon, IDR_MAINFRAME));
+        const std::vector<QImage> icon = qtbackend::IconImages(probe.iconToPaint);
         const auto large =
             std::find_if(icon.begin(), icon.end(), [](const QImage& image) { return image.width() == 32; });
         QVERIFY(large != icon.end());
@@ -533,25 +533,43 @@ void TestDialogManager::paintGoesThroughTheMessageMap()
     probe.DoModal();
 }
 
-void TestDialogManager::embeddedPicturesDecodeAsQtReadsThem()
+// The image of a picture static, or a null image.
+QImage PictureOf(QDialog& dialog, std::size_t index)
 {
-    const auto iconBytes = FindResourceData(ResourceKind::Icon, IDR_MAINFRAME);
-    const std::vector<QImage> icon = qtbackend::DecodeIcon(iconBytes);
+    const QList<QLabel*> pictures = dialog.findChildren<QLabel*>();
+    std::vector<QImage> found;
+    for (const QLabel* label : pictures) {
+        if (!label->pixmap().isNull())
+            found.push_back(label->pixmap().toImage());
+    }
+    return index < found.size() ? found[index] : QImage();
+}
+
+void TestDialogManager::embeddedPicturesShowWhereTheWindowsAskForThem()
+{
+    const std::vector<QImage> icon = qtbackend::IconImages(backend::LoadIcon(IDR_MAINFRAME));
     QCOMPARE(icon.size(), 2u);
     QCOMPARE(icon[0].size(), QSize(32, 32));
     QCOMPARE(icon[1].size(), QSize(16, 16));
-
     const auto bitmapBytes = FindResourceData(ResourceKind::Bitmap, IDB_LOGO);
-    const QImage logo = qtbackend::DecodeBitmap(bitmapBytes);
-    QImage reference;
-    QVERIFY(reference.loadFromData(bitmapBytes.data(), static_cast<int>(bitmapBytes.size()), "BMP"));
+    QImage logo;
+    QVERIFY(logo.loadFromData(bitmapBytes.data(), static_cast<int>(bitmapBytes.size()), "BMP"));
     QCOMPARE(logo.size(), QSize(120, 42));
-    QCOMPARE(logo, reference.convertToFormat(logo.format()));
 
-    QImage iconReference;
-    if (!iconReference.loadFromData(iconBytes.data(), static_cast<int>(iconBytes.size()), "ICO"))
-        QSKIP("Qt's icon reader is not installed");
-    QCOMPARE(icon[0], iconReference.convertToFormat(icon[0].format()));
+    // The main window shows the logo at its own size; the About box the
+    // icon's 32-pixel image.
+    ProbeDlg main(IDD_MAIN);
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        const QImage shown = PictureOf(dialog, 0);
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), logo.convertToFormat(QImage::Format_RGB32));
+    });
+    main.DoModal();
+    ProbeDlg about(IDD_ABOUTBOX);
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        const QImage shown = PictureOf(dialog, 0);
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), icon[0].convertToFormat(QImage::Format_ARGB32));
+    });
+    about.DoModal();
 }
 
 QTEST_MAIN(TestDialogManager)
