@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include "platform/common/dialog_rules.h"
 #include "platform/dialog_template.h"
 #include "platform/wintypes.h"
 
@@ -28,14 +29,7 @@ struct WindowRecord {
     std::string text;  // window text of statics, buttons and list views
 };
 
-// One entry of a system menu, as AppendMenu gave it.
-struct MenuEntry {
-    UINT flags;  // MF_STRING or MF_SEPARATOR
-    UINT_PTR id;
-    std::string text;
-
-    bool operator==(const MenuEntry&) const = default;
-};
+using common::MenuEntry;
 
 // A window's system menu. An HMENU points at one of these.
 struct SystemMenu {

@@ -372,7 +372,7 @@ void TestDialogManager::plainDialogHasMoveAndCloseInItsSystemMenu()
 {
     ProbeDlg probe(IDD_COMBAT_LEVEL);
     gui::WhenDialogOpens([&](QDialog& dialog) {
-        const std::vector<qtbackend::MenuEntry> expected = {{MF_STRING, SC_MOVE, "&Move"},
+        const std::vector<common::MenuEntry> expected = {{MF_STRING, SC_MOVE, "&Move"},
                                                             {MF_STRING, SC_CLOSE, "&Close"}};
         QCOMPARE(qtbackend::SystemMenuEntries(gui::Handle(dialog)), expected);
     });

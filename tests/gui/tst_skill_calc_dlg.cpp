@@ -304,7 +304,7 @@ void TestSkillCalcDlg::systemMenuOpensAboutBox()
     QFETCH(QString, closer);
     CSkillCalcDlg window;
     gui::WhenDialogOpens([&](QDialog& main) {
-        const std::vector<qtbackend::MenuEntry> expected = {{MF_STRING, SC_MOVE, "&Move"},
+        const std::vector<common::MenuEntry> expected = {{MF_STRING, SC_MOVE, "&Move"},
                                                             {MF_STRING, SC_CLOSE, "&Close"},
                                                             {MF_SEPARATOR, 0, ""},
                                                             {MF_STRING, IDM_ABOUTBOX, "&About zenkel..."}};

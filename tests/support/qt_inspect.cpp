@@ -88,6 +88,10 @@ std::string ComboGetLBText(HWND combo, int index)
     return box && index >= 0 && index < box->count() ? box->itemText(index).toStdString() : std::string();
 }
 
+}  // namespace qtbackend
+
+namespace common {
+
 namespace {
 QByteArray Describe(const MenuEntry& entry)
 {
@@ -110,4 +114,4 @@ char* toString(const std::vector<MenuEntry>& entries)
     return qstrdup(("[" + parts.join(", ") + "]").constData());
 }
 
-}  // namespace qtbackend
+}  // namespace common

@@ -45,8 +45,10 @@ std::string ListGetItemText(HWND list, int item, int subItem);
 // The text of a combobox item; empty for an index out of range.
 std::string ComboGetLBText(HWND combo, int index);
 
+}  // namespace qtbackend
+
+namespace common {
 // Failure messages of QCOMPARE.
 char* toString(const MenuEntry& entry);
 char* toString(const std::vector<MenuEntry>& entries);
-
-}  // namespace qtbackend
+}  // namespace common
