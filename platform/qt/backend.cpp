@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <QApplication>
 #include <QBuffer>
@@ -12,6 +11,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "platform/common/handle_registry.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/handles.h"
@@ -22,9 +22,9 @@
 namespace qtbackend {
 namespace {
 
-std::unordered_set<const WindowRecord*>& Windows()
+common::HandleRegistry<WindowRecord>& Windows()
 {
-    static std::unordered_set<const WindowRecord*> windows;
+    static common::HandleRegistry<WindowRecord> windows;
     return windows;
 }
 
@@ -34,15 +34,11 @@ std::unordered_map<const QWidget*, WindowRecord*>& WidgetIndex()
     return index;
 }
 
-std::unordered_set<const PaintContext*>& PaintContexts()
+common::HandleRegistry<PaintContext>& PaintContexts()
 {
-    static std::unordered_set<const PaintContext*> contexts;
+    static common::HandleRegistry<PaintContext> contexts;
     return contexts;
 }
-
-// The list operations resolve the same handle thousands of times in a row
-// (one call per cell); remembering the last one spares a hash lookup each.
-const WindowRecord* g_lastResolved = nullptr;
 
 // The control `handle`, when it is a live one of class `controlClass`.
 template <typename Widget>
@@ -79,8 +75,7 @@ SystemMenu* MenuOf(HMENU handle)
 
 PaintContext* ResolvePaint(HDC handle)
 {
-    auto* context = reinterpret_cast<PaintContext*>(handle);
-    return PaintContexts().count(context) ? context : nullptr;
+    return PaintContexts().Find(handle);
 }
 
 const IconResource* ResolveIcon(HICON handle)
@@ -97,31 +92,21 @@ QByteArray BytesOf(std::span<const unsigned char> bytes)
 
 void Register(WindowRecord& window)
 {
-    Windows().insert(&window);
+    Windows().Add(window);
     if (window.widget)
         WidgetIndex()[window.widget] = &window;
 }
 
 void Unregister(WindowRecord& window)
 {
-    if (g_lastResolved == &window)
-        g_lastResolved = nullptr;
-    Windows().erase(&window);
+    Windows().Remove(window);
     if (window.widget)
         WidgetIndex().erase(window.widget);
 }
 
 WindowRecord* Resolve(HWND handle)
 {
-    auto* window = reinterpret_cast<WindowRecord*>(handle);
-    if (!handle)
-        return nullptr;
-    if (window == g_lastResolved)
-        return window;
-    if (!Windows().count(window))
-        return nullptr;
-    g_lastResolved = window;
-    return window;
+    return Windows().Find(handle);
 }
 
 WindowRecord* RecordOf(const QWidget* widget)
@@ -294,7 +279,7 @@ HDC BeginPaint(HWND window)
     // Drawing on a widget is only possible inside its paint event.
     if (record->isDialog && record->dialog->InPaint())
         context->painter = new QPainter(record->widget);
-    PaintContexts().insert(context);
+    PaintContexts().Add(*context);
     return reinterpret_cast<HDC>(context);
 }
 
@@ -303,7 +288,7 @@ void EndPaint(HWND, HDC dc)
     PaintContext* context = ResolvePaint(dc);
     if (!context)
         return;
-    PaintContexts().erase(context);
+    PaintContexts().Remove(*context);
     delete context->painter;
     delete context;
 }

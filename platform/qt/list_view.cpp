@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QStyleOptionHeader>
-#include <QStyledItemDelegate>
 
 namespace qtbackend {
 namespace {
@@ -24,30 +23,8 @@ Qt::Alignment ColumnAlignment(int column, int format)
     // format that column was given.
     if (column == 0)
         return Qt::AlignLeft | Qt::AlignVCenter;
-    switch (format & 0x3) {
-        case LVCFMT_CENTER:
-            return Qt::AlignHCenter | Qt::AlignVCenter;
-        case LVCFMT_RIGHT:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        default:
-            return Qt::AlignLeft | Qt::AlignVCenter;
-    }
+    return ((format & 0x3) == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
 }
-
-// Without full-row selection only the first cell of a selected row is
-// highlighted.
-class FirstCellSelectionDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (index.column() != 0)
-            option->state &= ~QStyle::State_Selected;
-    }
-};
 
 // A report list's header is one line of the header font high, whatever its
 // headings say. Qt's own header measures the text of up to 200 headings for
@@ -275,7 +252,6 @@ ListView::ListView(QWidget* parent, int rowHeight) : QTableView(parent)
 {
     setHorizontalHeader(new ListHeader(this));
     setModel(&m_model);
-    setItemDelegate(new FirstCellSelectionDelegate(this));
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -322,15 +298,10 @@ void ListView::ApplyColumnWidths()
 
 void ListView::SetExtendedStyle(DWORD style)
 {
+    // The one list there is always selects whole rows (LVS_EX_FULLROWSELECT),
+    // as a table view does.
     m_extendedStyle = style;
     setShowGrid((style & LVS_EX_GRIDLINES) != 0);
-    const bool fullRow = (style & LVS_EX_FULLROWSELECT) != 0;
-    if (fullRow == m_fullRowSelect)
-        return;
-    m_fullRowSelect = fullRow;
-    QAbstractItemDelegate* previous = itemDelegate();
-    setItemDelegate(fullRow ? new QStyledItemDelegate(this) : new FirstCellSelectionDelegate(this));
-    delete previous;
 }
 
 void ListView::SetBackground(COLORREF colour)

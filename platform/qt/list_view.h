@@ -95,7 +95,6 @@ private:
     QColor m_background;
     std::optional<QColor> m_textBackground;
     bool m_applyingWidths = false;
-    bool m_fullRowSelect = false;
 };
 
 QColor ToColour(COLORREF colour);

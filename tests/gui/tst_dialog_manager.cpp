@@ -160,6 +160,7 @@ private slots:
     void accessibleNamesComeFromTheStaticBefore();
     void paintGoesThroughTheMessageMap();
     void embeddedPicturesShowWhereTheWindowsAskForThem();
+    void listKeepsCellsThroughColumnAndTextChanges();
 };
 
 void TestDialogManager::selectionByCodeSendsNothing()
@@ -570,6 +571,40 @@ void TestDialogManager::embeddedPicturesShowWhereTheWindowsAskForThem()
         QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), icon[0].convertToFormat(QImage::Format_ARGB32));
     });
     about.DoModal();
+}
+
+// Columns inserted and deleted while rows are present keep every other
+// cell in its column, and rewriting a cell with a longer or shorter text
+// leaves its neighbours alone.
+void TestDialogManager::listKeepsCellsThroughColumnAndTextChanges()
+{
+    ProbeDlg probe(IDD_MAIN);
+    gui::WhenDialogOpens([&](QDialog&) {
+        auto* list = static_cast<CListCtrl*>(probe.GetDlgItem(IDC_PROGRESS_LIST));
+        QVERIFY(list);
+        list->InsertColumn(0, "A", LVCFMT_LEFT, 30);
+        list->InsertColumn(1, "C", LVCFMT_CENTER, 40);
+        for (const char* first : {"a1", "a2"})
+            list->InsertItem(list->GetItemCount(), first);
+        list->SetItemText(0, 1, "c1");
+        list->SetItemText(1, 1, "c2");
+        list->InsertColumn(1, "B", LVCFMT_LEFT, 50);
+        list->SetItemText(0, 1, "b1");
+        list->SetItemText(0, 0, "longer a1");
+        list->SetItemText(1, 2, "c");
+        list->InsertItem(0, "a0");
+        const gui::Grid expected{{{"A", LVCFMT_LEFT, 30}, {"B", LVCFMT_LEFT, 50}, {"C", LVCFMT_CENTER, 40}},
+                                 {{"a0", "", ""}, {"longer a1", "b1", "c1"}, {"a2", "", "c"}}};
+        QCOMPARE(gui::ReadGrid(probe, IDC_PROGRESS_LIST), expected);
+
+        list->DeleteColumn(0);
+        const gui::Grid afterDelete{{{"B", LVCFMT_LEFT, 50}, {"C", LVCFMT_CENTER, 40}},
+                                    {{"", ""}, {"b1", "c1"}, {"", "c"}}};
+        QCOMPARE(gui::ReadGrid(probe, IDC_PROGRESS_LIST), afterDelete);
+        QVERIFY(!list->SetItemText(0, 2, "beyond the last column"));
+        QVERIFY(!list->SetItemText(3, 0, "beyond the last row"));
+    });
+    probe.DoModal();
 }
 
 QTEST_MAIN(TestDialogManager)
