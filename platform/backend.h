@@ -25,7 +25,6 @@ int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner);
 void EndDialog(HWND dialog, int result);
 
 HWND GetDlgItem(HWND dialog, int id);
-int GetDlgCtrlID(HWND window);
 ControlClass GetControlClass(HWND control);
 void SetWindowText(HWND window, std::string_view text);
 std::string GetWindowText(HWND window);
@@ -58,7 +57,6 @@ bool ListDeleteColumn(HWND list, int column);
 int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width);
 int ListInsertItem(HWND list, int item, std::string_view text);
 bool ListSetItemText(HWND list, int item, int subItem, std::string_view text);
-int ListGetItemCount(HWND list);
 // Stops the list drawing its changes; `true` draws what changed meanwhile
 // and resumes. The window layer calls it around a handler's changes.
 void ListSetRedraw(HWND list, bool redraw);

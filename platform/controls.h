@@ -26,8 +26,6 @@ public:
     int InsertItem(int item, std::string_view text);
     BOOL SetItemText(int item, int subItem, std::string_view text);
 
-    int GetItemCount() const;
-
 private:
     CHeaderCtrl m_header;
 };

@@ -74,11 +74,6 @@ BOOL CListCtrl::SetItemText(int item, int subItem, std::string_view text)
     return backend::ListSetItemText(m_hWnd, item, subItem, text) ? TRUE : FALSE;
 }
 
-int CListCtrl::GetItemCount() const
-{
-    return backend::ListGetItemCount(m_hWnd);
-}
-
 int CComboBox::AddString(std::string_view text)
 {
     return backend::ComboAddString(m_hWnd, text);

@@ -41,21 +41,6 @@ CWnd* CWnd::GetDlgItem(int id) const
     return slot.get();
 }
 
-int CWnd::GetDlgCtrlID() const
-{
-    return backend::GetDlgCtrlID(m_hWnd);
-}
-
-void CWnd::SetWindowText(std::string_view text)
-{
-    backend::SetWindowText(m_hWnd, text);
-}
-
-std::string CWnd::GetWindowText() const
-{
-    return backend::GetWindowText(m_hWnd);
-}
-
 void CWnd::SetDlgItemText(int id, std::string_view text)
 {
     backend::SetWindowText(backend::GetDlgItem(m_hWnd, id), text);

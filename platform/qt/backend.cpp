@@ -187,12 +187,6 @@ HWND GetDlgItem(HWND dialog, int id)
     return control ? HandleOf(*control) : nullptr;
 }
 
-int GetDlgCtrlID(HWND window)
-{
-    const WindowRecord* record = Resolve(window);
-    return record ? record->id : 0;
-}
-
 ControlClass GetControlClass(HWND control)
 {
     const WindowRecord* record = Resolve(control);
@@ -368,12 +362,6 @@ bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
 {
     ListView* view = ListOf(list);
     return view && view->Model().SetItemText(item, subItem, text);
-}
-
-int ListGetItemCount(HWND list)
-{
-    ListView* view = ListOf(list);
-    return view ? view->Model().rowCount() : 0;
 }
 
 void ListSetRedraw(HWND list, bool redraw)

@@ -172,11 +172,6 @@ HWND GetDlgItem(HWND dialog, int id)
     return dialog ? ::GetDlgItem(dialog, id) : nullptr;
 }
 
-int GetDlgCtrlID(HWND window)
-{
-    return ::GetDlgCtrlID(window);
-}
-
 ControlClass GetControlClass(HWND control)
 {
     char name[64] = {};
@@ -348,11 +343,6 @@ bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
     info.iSubItem = subItem;
     info.pszText = buffer.data();
     return ::SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&info)) != FALSE;
-}
-
-int ListGetItemCount(HWND list)
-{
-    return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
 }
 
 void ListSetRedraw(HWND list, bool redraw)

@@ -208,7 +208,7 @@ Focus ReadFocus(HWND dialog)
     QWidget* widget = qtbackend::WidgetOf(dialog);
     focus.active = widget && QApplication::activeWindow() == widget;
     if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == widget)
-        focus.control = backend::GetDlgCtrlID(qtbackend::HandleOf(focused));
+        focus.control = qtbackend::GetDlgCtrlID(qtbackend::HandleOf(focused));
     return focus;
 }
 

@@ -126,7 +126,7 @@ QWidget* Control(QDialog& dialog, int id)
 int FocusedId(QDialog& dialog)
 {
     HWND focused = qtbackend::HandleOf(dialog.focusWidget());
-    return focused ? backend::GetDlgCtrlID(focused) : 0;
+    return focused ? qtbackend::GetDlgCtrlID(focused) : 0;
 }
 
 bool IsRunning(QDialog* dialog)

@@ -260,7 +260,7 @@ void TestDialogManager::enterSendsTheDefaultCommand()
         QVERIFY(gui::TabTo(dialog, focus));
         probe.commands.clear();
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-            const int id = backend::GetDlgCtrlID(qtbackend::HandleOf(button));
+            const int id = qtbackend::GetDlgCtrlID(qtbackend::HandleOf(button));
             QCOMPARE(button->isDefault(), id == drawnAsDefault);
         }
         gui::Press(dialog, Qt::Key_Return);
@@ -584,8 +584,9 @@ void TestDialogManager::listKeepsCellsThroughColumnAndTextChanges()
         QVERIFY(list);
         list->InsertColumn(0, "A", LVCFMT_LEFT, 30);
         list->InsertColumn(1, "C", LVCFMT_CENTER, 40);
+        // An index past the last row appends.
         for (const char* first : {"a1", "a2"})
-            list->InsertItem(list->GetItemCount(), first);
+            list->InsertItem(99, first);
         list->SetItemText(0, 1, "c1");
         list->SetItemText(1, 1, "c2");
         list->InsertColumn(1, "B", LVCFMT_LEFT, 50);

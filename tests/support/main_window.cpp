@@ -20,7 +20,7 @@ Grid ReadGrid(HWND list)
         const qtbackend::ListColumn info = qtbackend::ListGetColumn(list, c);
         grid.columns.push_back({info.heading, info.format, info.width});
     }
-    for (int r = 0; r < backend::ListGetItemCount(list); ++r) {
+    for (int r = 0; r < qtbackend::ListGetItemCount(list); ++r) {
         std::vector<std::string> cells;
         for (int c = 0; c < columns; ++c)
             cells.push_back(qtbackend::ListGetItemText(list, r, c));

@@ -45,6 +45,12 @@ HWND HandleOf(const QWidget* widget)
     return record ? HandleOf(*record) : nullptr;
 }
 
+int GetDlgCtrlID(HWND window)
+{
+    const WindowRecord* record = Resolve(window);
+    return record ? record->id : 0;
+}
+
 std::vector<MenuEntry> SystemMenuEntries(HWND dialog)
 {
     WindowRecord* record = Resolve(dialog);
@@ -74,6 +80,12 @@ ListColumn ListGetColumn(HWND list, int column)
         return {};
     const auto& info = view->Model().Columns()[static_cast<std::size_t>(column)];
     return {info.heading, info.format, info.width};
+}
+
+int ListGetItemCount(HWND list)
+{
+    auto* view = ControlOf<ListView>(list, ControlClass::ListView);
+    return view ? view->Model().rowCount() : 0;
 }
 
 std::string ListGetItemText(HWND list, int item, int subItem)

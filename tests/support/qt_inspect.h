@@ -24,6 +24,8 @@ HWND ActiveDialogHandle();
 QWidget* WidgetOf(HWND window);
 // The handle of a dialog or control widget, or nullptr for other widgets.
 HWND HandleOf(const QWidget* widget);
+// The control id of a control's handle; 0 for a dialog or no window.
+int GetDlgCtrlID(HWND window);
 
 // The entries of a dialog's system menu, in order.
 std::vector<MenuEntry> SystemMenuEntries(HWND dialog);
@@ -35,12 +37,13 @@ std::vector<QImage> IconImages(HICON icon);
 
 struct ListColumn {
     std::string heading;
-    int format;  // LVCFMT_LEFT, LVCFMT_CENTER or LVCFMT_RIGHT
+    int format;  // LVCFMT_LEFT or LVCFMT_CENTER
     int width;
 
     bool operator==(const ListColumn&) const = default;
 };
 ListColumn ListGetColumn(HWND list, int column);
+int ListGetItemCount(HWND list);
 std::string ListGetItemText(HWND list, int item, int subItem);
 // The text of a combobox item; empty for an index out of range.
 std::string ComboGetLBText(HWND combo, int index);
