@@ -37,6 +37,17 @@ QString Describe(const std::vector<Command>& commands)
     return parts.join(", ");
 }
 
+// Failure messages of QCOMPARE: command id / notification code.
+char* toString(const Command& command)
+{
+    return qstrdup(qPrintable(Describe({command})));
+}
+
+char* toString(const std::vector<Command>& commands)
+{
+    return qstrdup(qPrintable("[" + Describe(commands) + "]"));
+}
+
 // Where the probe paints its icon: this far from the bottom right corner,
 // where no control of the About box lies.
 constexpr int IconCorner = 36;
@@ -264,7 +275,7 @@ void TestDialogManager::enterSendsTheDefaultCommand()
             QCOMPARE(button->isDefault(), id == drawnAsDefault);
         }
         gui::Press(dialog, Qt::Key_Return);
-        QVERIFY2((probe.commands == std::vector<Command>{{command, BN_CLICKED}}), qPrintable(Describe(probe.commands)));
+        QCOMPARE(probe.commands, (std::vector<Command>{{command, BN_CLICKED}}));
     });
     probe.DoModal();
 }
@@ -291,7 +302,7 @@ void TestDialogManager::escapeSendsCancel()
         gui::Press(dialog, Qt::Key_Escape);
     });
     QCOMPARE(probe.DoModal(), IDCANCEL);
-    QVERIFY2((probe.commands == std::vector<Command>{{IDCANCEL, BN_CLICKED}}), qPrintable(Describe(probe.commands)));
+    QCOMPARE(probe.commands, (std::vector<Command>{{IDCANCEL, BN_CLICKED}}));
 }
 
 void TestDialogManager::f1SendsTheHelpCommand()

@@ -164,7 +164,8 @@ void TestSkillCalcDlg::typedXpWaitsForRecalcOrEnter()
         MainState typed = ReadState(window);
         QCOMPARE(typed.xp, "1500");
         typed.xp = opening.xp;
-        QVERIFY2(typed == opening, "typing alone must not recalculate");
+        // Typing alone must not recalculate.
+        QCOMPARE(typed, opening);
 
         if (trigger == "enter")
             gui::Press(dialog, Qt::Key_Return);

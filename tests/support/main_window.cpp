@@ -71,7 +71,7 @@ std::string Describe(const Grid& grid)
     for (std::size_t r = 0; r < grid.rows.size(); ++r) {
         out << "\n  row " << r << ":";
         for (const std::string& cell : grid.rows[r])
-            out << " " << cell;
+            out << " \"" << cell << "\"";
     }
     return out.str();
 }
