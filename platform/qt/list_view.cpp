@@ -67,24 +67,25 @@ QColor ToColour(COLORREF colour)
 
 int ListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows);
+    return parent.isValid() ? 0 : static_cast<int>(m_store.Rows());
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_store.Columns().size());
 }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
     const auto column = static_cast<std::size_t>(index.column());
-    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_rows || column >= m_columns.size())
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_store.Rows() ||
+        column >= m_store.Columns().size())
         return {};
     switch (role) {
         case Qt::DisplayRole:
-            return ToQString(ItemText(index.row(), index.column()));
+            return ToQString(m_store.ItemText(index.row(), index.column()));
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(ColumnAlignment(index.column(), m_columns[column].format));
+            return QVariant::fromValue(ColumnAlignment(index.column(), m_store.Columns()[column].format));
         case Qt::BackgroundRole:
             return m_cellBackground ? QVariant(*m_cellBackground) : QVariant();
         default:
@@ -95,13 +96,14 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     const auto column = static_cast<std::size_t>(section);
-    if (orientation != Qt::Horizontal || section < 0 || column >= m_columns.size())
+    const auto& columns = m_store.Columns();
+    if (orientation != Qt::Horizontal || section < 0 || column >= columns.size())
         return {};
     switch (role) {
         case Qt::DisplayRole:
-            return ToQString(m_columns[column].heading);
+            return ToQString(columns[column].heading);
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(ColumnAlignment(section, m_columns[column].format));
+            return QVariant::fromValue(ColumnAlignment(section, columns[column].format));
         default:
             return {};
     }
@@ -140,107 +142,40 @@ void ListModel::SetRedraw(bool redraw)
         Flush();
 }
 
-void ListModel::Restride(std::size_t stride, std::size_t inserted, std::size_t erased)
-{
-    const std::size_t old = Stride();
-    std::vector<Cell> cells(m_rows * stride, Cell{0, 0});
-    for (std::size_t row = 0; row < m_rows; ++row) {
-        std::size_t to = 0;
-        for (std::size_t from = 0; from < old; ++from) {
-            if (to == inserted)
-                ++to;
-            if (from != erased && to < stride)
-                cells[row * stride + to++] = m_cells[row * old + from];
-        }
-    }
-    m_cells = std::move(cells);
-}
-
 int ListModel::InsertColumn(int column, std::string_view heading, int format, int width)
 {
-    if (column < 0)
-        return -1;
-    WillChange();
-    const auto at = std::min(static_cast<std::size_t>(column), m_columns.size());
-    // The first column takes over the cells rows held without any column.
-    if (!m_columns.empty())
-        Restride(m_columns.size() + 1, at, SIZE_MAX);
-    m_columns.insert(m_columns.begin() + static_cast<std::ptrdiff_t>(at), Column{std::string(heading), format, width});
-    return static_cast<int>(at);
+    if (column >= 0)
+        WillChange();
+    return m_store.InsertColumn(column, heading, format, width);
 }
 
 bool ListModel::DeleteColumn(int column)
 {
-    const auto at = static_cast<std::size_t>(column);
-    if (column < 0 || at >= m_columns.size())
-        return false;
-    WillChange();
-    if (m_columns.size() > 1)
-        Restride(m_columns.size() - 1, SIZE_MAX, at);
-    else
-        std::fill(m_cells.begin(), m_cells.end(), Cell{0, 0});
-    m_columns.erase(m_columns.begin() + column);
-    return true;
+    if (column >= 0 && static_cast<std::size_t>(column) < m_store.Columns().size())
+        WillChange();
+    return m_store.DeleteColumn(column);
 }
 
 int ListModel::InsertItem(int item, std::string_view text)
 {
-    if (item < 0)
-        return -1;
-    WillChange();
-    const auto at = std::min(static_cast<std::size_t>(item), m_rows);
-    const auto first = m_cells.begin() + static_cast<std::ptrdiff_t>(at * Stride());
-    m_cells.insert(first, Stride(), Cell{0, 0});
-    ++m_rows;
-    SetItemText(static_cast<int>(at), 0, text);
-    return static_cast<int>(at);
+    if (item >= 0)
+        WillChange();
+    return m_store.InsertItem(item, text);
 }
 
 bool ListModel::SetItemText(int item, int subItem, std::string_view text)
 {
-    const auto row = static_cast<std::size_t>(item);
-    const auto column = static_cast<std::size_t>(subItem);
-    if (item < 0 || row >= m_rows || subItem < 0 || column >= Stride())
-        return false;
     WillChange();
-    Cell& cell = m_cells[row * Stride() + column];
-    if (text.size() <= cell.length) {
-        // Fits where the old text was: no growth when a cell is rewritten.
-        m_text.replace(cell.offset, text.size(), text);
-    } else {
-        cell.offset = static_cast<std::uint32_t>(m_text.size());
-        m_text.append(text);
-    }
-    cell.length = static_cast<std::uint32_t>(text.size());
-    return true;
+    return m_store.SetItemText(item, subItem, text);
 }
 
 bool ListModel::DeleteAllItems()
 {
-    if (m_rows == 0)
-        return true;
-    WillChange();
-    m_rows = 0;
-    m_cells.clear();
-    m_text.clear();
+    if (m_store.Rows() > 0) {
+        WillChange();
+        m_store.DeleteAllItems();
+    }
     return true;
-}
-
-std::string_view ListModel::ItemText(int item, int subItem) const
-{
-    const auto row = static_cast<std::size_t>(item);
-    const auto column = static_cast<std::size_t>(subItem);
-    if (item < 0 || subItem < 0 || row >= m_rows || column >= Stride())
-        return {};
-    const Cell cell = m_cells[row * Stride() + column];
-    return std::string_view(m_text).substr(cell.offset, cell.length);
-}
-
-void ListModel::SetColumnWidth(int column, int width)
-{
-    const auto at = static_cast<std::size_t>(column);
-    if (column >= 0 && at < m_columns.size())
-        m_columns[at].width = width;
 }
 
 void ListModel::SetCellBackground(std::optional<QColor> colour)
@@ -280,7 +215,7 @@ ListView::ListView(QWidget* parent, int rowHeight) : QTableView(parent)
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnWidths(); });
     connect(columns, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (!m_applyingWidths)
-            m_model.SetColumnWidth(column, width);
+            m_model.Store().SetColumnWidth(column, width);
     });
 
     m_background = palette().color(QPalette::Base);
@@ -290,7 +225,7 @@ void ListView::ApplyColumnWidths()
 {
     m_applyingWidths = true;
     QHeaderView* columns = horizontalHeader();
-    const auto& list = m_model.Columns();
+    const auto& list = m_model.Store().Columns();
     for (std::size_t i = 0; i < list.size(); ++i)
         columns->resizeSection(static_cast<int>(i), std::max(list[i].width, 0));
     m_applyingWidths = false;
