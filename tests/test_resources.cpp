@@ -5,8 +5,8 @@
 
 #include "platform/dialog_template.h"
 #include "res/program_resources.h"
-#include "res/version_info.h"
 #include "res/resource.h"
+#include "res/version_info.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <charconv>
 
-#include "platform/field_text.h"
 #include "platform/app.h"
 #include "platform/backend.h"
 #include "platform/common/handler_scope.h"
 #include "platform/controls.h"
+#include "platform/field_text.h"
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()

@@ -28,9 +28,9 @@
 
 #include "catalogue/catalogue.h"
 #include "core/progress_table.h"
+#include "main_window.h"
 #include "platform/app.h"
 #include "platform/backend.h"
-#include "main_window.h"
 #include "qt_inspect.h"
 #include "res/resource.h"
 

@@ -17,8 +17,8 @@
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "qt_inspect.h"
 #include "platform/resources.h"
+#include "qt_inspect.h"
 #include "res/resource.h"
 
 namespace {
@@ -385,7 +385,7 @@ void TestDialogManager::plainDialogHasMoveAndCloseInItsSystemMenu()
     ProbeDlg probe(IDD_COMBAT_LEVEL);
     gui::WhenDialogOpens([&](QDialog& dialog) {
         const std::vector<common::MenuEntry> expected = {{MF_STRING, SC_MOVE, "&Move"},
-                                                            {MF_STRING, SC_CLOSE, "&Close"}};
+                                                         {MF_STRING, SC_CLOSE, "&Close"}};
         QCOMPARE(qtbackend::SystemMenuEntries(gui::Handle(dialog)), expected);
     });
     probe.DoModal();

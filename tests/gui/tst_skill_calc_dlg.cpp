@@ -306,9 +306,9 @@ void TestSkillCalcDlg::systemMenuOpensAboutBox()
     CSkillCalcDlg window;
     gui::WhenDialogOpens([&](QDialog& main) {
         const std::vector<common::MenuEntry> expected = {{MF_STRING, SC_MOVE, "&Move"},
-                                                            {MF_STRING, SC_CLOSE, "&Close"},
-                                                            {MF_SEPARATOR, 0, ""},
-                                                            {MF_STRING, IDM_ABOUTBOX, "&About zenkel..."}};
+                                                         {MF_STRING, SC_CLOSE, "&Close"},
+                                                         {MF_SEPARATOR, 0, ""},
+                                                         {MF_STRING, IDM_ABOUTBOX, "&About zenkel..."}};
         QCOMPARE(qtbackend::SystemMenuEntries(gui::Handle(main)), expected);
 
         bool aboutSeen = false;
