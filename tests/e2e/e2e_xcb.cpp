@@ -166,7 +166,7 @@ MainState ReadMain(HWND dialog)
 {
     MainState state;
     state.caption = backend::GetWindowText(dialog);
-    state.skill = gui::SelectedText(backend::GetDlgItem(dialog, IDC_SKILL_COMBO));
+    state.skill = gui::ControlText(dialog, IDC_SKILL_COMBO);
     state.xp = gui::ControlText(dialog, IDC_XP_EDIT);
     state.level = gui::ControlText(dialog, IDC_LEVEL_LABEL);
     const HWND list = backend::GetDlgItem(dialog, IDC_PROGRESS_LIST);

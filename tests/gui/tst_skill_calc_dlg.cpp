@@ -42,8 +42,9 @@ char* toString(const MainState& state)
 MainState ReadState(CSkillCalcDlg& window)
 {
     auto* skills = static_cast<CComboBox*>(window.GetDlgItem(IDC_SKILL_COMBO));
-    return {window.GetDlgItemText(IDC_SKILL_COMBO), skills->GetCurSel(), window.GetDlgItemText(IDC_XP_EDIT),
-            window.GetDlgItemText(IDC_LEVEL_LABEL), gui::ReadGrid(window, IDC_PROGRESS_LIST)};
+    const HWND dialog = window.GetSafeHwnd();
+    return {gui::ControlText(dialog, IDC_SKILL_COMBO), skills->GetCurSel(), gui::ControlText(dialog, IDC_XP_EDIT),
+            gui::ControlText(dialog, IDC_LEVEL_LABEL), gui::ReadGrid(window, IDC_PROGRESS_LIST)};
 }
 
 gui::Grid ExpectedGrid(int skill, int xp)

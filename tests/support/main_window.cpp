@@ -51,11 +51,6 @@ ShownSize ShownSizeOf(HWND list)
     return view ? ShownSize{view->horizontalHeader()->count(), view->verticalHeader()->count()} : ShownSize{};
 }
 
-std::string SelectedText(HWND combo)
-{
-    return qtbackend::ComboGetLBText(combo, backend::ComboGetCurSel(combo));
-}
-
 std::string ControlText(HWND dialog, int id)
 {
     return backend::GetWindowText(backend::GetDlgItem(dialog, id));

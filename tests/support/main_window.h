@@ -36,9 +36,8 @@ struct ShownSize {
 };
 ShownSize ShownSizeOf(HWND list);
 
-// The text of the selected item of a combobox, or "" when none is.
-std::string SelectedText(HWND combo);
-// The text of control `id` of `dialog`.
+// The text of control `id` of `dialog`, as the window layer reads it (for
+// the skill list: the selected skill's label).
 std::string ControlText(HWND dialog, int id);
 
 // Failure messages of QCOMPARE: what differs, not the bytes.

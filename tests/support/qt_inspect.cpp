@@ -3,7 +3,6 @@
 #include <QByteArrayList>
 
 #include "platform/dialog.h"
-#include "platform/qt/combo_box.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/list_view.h"
 
@@ -92,12 +91,6 @@ std::string ListGetItemText(HWND list, int item, int subItem)
 {
     auto* view = ControlOf<ListView>(list, ControlClass::ListView);
     return view ? std::string(view->Model().Store().ItemText(item, subItem)) : std::string();
-}
-
-std::string ComboGetLBText(HWND combo, int index)
-{
-    const auto* box = ControlOf<ComboBox>(combo, ControlClass::ComboBox);
-    return box && index >= 0 && index < box->count() ? box->itemText(index).toStdString() : std::string();
 }
 
 }  // namespace qtbackend

@@ -45,8 +45,6 @@ struct ListColumn {
 ListColumn ListGetColumn(HWND list, int column);
 int ListGetItemCount(HWND list);
 std::string ListGetItemText(HWND list, int item, int subItem);
-// The text of a combobox item; empty for an index out of range.
-std::string ComboGetLBText(HWND combo, int index);
 
 }  // namespace qtbackend
 
