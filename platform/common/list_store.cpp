@@ -4,6 +4,10 @@ namespace common {
 
 void ListStore::Restride(std::size_t stride, std::size_t inserted, std::size_t erased)
 {
+    // Without rows there is nothing to move, and the cells keep the room
+    // they had for the next fill.
+    if (m_rows == 0)
+        return;
     const std::size_t old = Stride();
     std::vector<Cell> cells(m_rows * stride, Cell{0, 0});
     for (std::size_t row = 0; row < m_rows; ++row) {
@@ -78,16 +82,6 @@ void ListStore::DeleteAllItems()
     m_rows = 0;
     m_cells.clear();
     m_text.clear();
-}
-
-std::string_view ListStore::ItemText(int item, int subItem) const
-{
-    const auto row = static_cast<std::size_t>(item);
-    const auto column = static_cast<std::size_t>(subItem);
-    if (item < 0 || subItem < 0 || row >= m_rows || column >= Stride())
-        return {};
-    const Cell cell = m_cells[row * Stride() + column];
-    return std::string_view(m_text).substr(cell.offset, cell.length);
 }
 
 void ListStore::SetColumnWidth(int column, int width)

@@ -30,8 +30,17 @@ public:
 
     std::size_t Rows() const { return m_rows; }
     const std::vector<Column>& Columns() const { return m_columns; }
-    // The cell's text; empty for a cell never set or out of range.
-    std::string_view ItemText(int item, int subItem) const;
+    // The cell's text; empty for a cell never set or out of range. Inline:
+    // the view asks for every cell it paints.
+    std::string_view ItemText(int item, int subItem) const
+    {
+        const auto row = static_cast<std::size_t>(item);
+        const auto column = static_cast<std::size_t>(subItem);
+        if (item < 0 || subItem < 0 || row >= m_rows || column >= Stride())
+            return {};
+        const Cell cell = m_cells[row * Stride() + column];
+        return std::string_view(m_text).substr(cell.offset, cell.length);
+    }
     void SetColumnWidth(int column, int width);
 
 private:
