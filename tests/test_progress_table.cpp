@@ -66,8 +66,8 @@ Texts Concat(Texts a, const Texts& b)
 }
 
 // ---------------------------------------------------------------------------
-// The worked examples: level, shown action columns,
-// number of rows and the first row.
+// Tables worked out by hand: level, shown action columns, number of rows and
+// the first row.
 
 struct FirstRowCase {
     const char* name;
@@ -86,7 +86,7 @@ std::ostream& operator<<(std::ostream& out, const FirstRowCase& c)
 
 class FirstRow : public testing::TestWithParam<FirstRowCase> {};
 
-TEST_P(FirstRow, MatchesTheWorkedExample)
+TEST_P(FirstRow, GivesTheLevelColumnsRowCountAndFirstRow)
 {
     const FirstRowCase& c = GetParam();
     const ProgressTable table = BuildProgressTable(SkillAt(c.skill), c.xp);
