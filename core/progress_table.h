@@ -181,9 +181,9 @@ public:
     public:
         void Decimal(std::int32_t value)
         {
-            constexpr std::size_t MaxChars = 11;  // "-2147483648"
-            assert(m_out + MaxChars <= m_textLimit);
-            m_out = std::to_chars(m_out, m_out + MaxChars, value).ptr;
+            const std::to_chars_result written = std::to_chars(m_out, m_textLimit, value);
+            assert(written.ec == std::errc());
+            m_out = written.ptr;
             EndCell();
         }
         void Text(std::string_view text)
@@ -209,7 +209,7 @@ public:
 
         char* m_base;
         char* m_out;
-        [[maybe_unused]] char* m_textLimit;
+        char* m_textLimit;
         std::uint32_t* m_bound;
         [[maybe_unused]] std::uint32_t* m_boundLimit;
     };
