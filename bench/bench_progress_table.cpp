@@ -1,10 +1,11 @@
 // Building the grid of every skill at XP 0 and at level 50, each against a
 // floor: formatting the same cell texts with std::to_chars into one
-// preallocated buffer. After each table's result the output shows its time
-// as a multiple of the floor's (`x_floor`), and at the end a summary of those
-// ratios, taken from the medians when the run has repetitions:
+// preallocated buffer. The output ends with each table's time as a multiple
+// of its floor's. On a shared machine, interleaved repetitions let a table
+// and its floor see the same load:
 //
 //     zenkel_bench --benchmark_repetitions=20 --benchmark_report_aggregates_only=true
+//                  --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -71,33 +72,22 @@ void BM_Floor(benchmark::State& state, const SkillDef* skill, std::int32_t xp)
     state.counters["rows"] = static_cast<double>(table.rows.size());
 }
 
-// The console output, with each table's time over its floor's added as a
-// counter and listed again at the end.
+// The console output, and after it each table's time over its floor's. The
+// ratio is taken from the medians when the run has repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& reports) override
+    void ReportRuns(const std::vector<Run>& runs) override
     {
-        std::vector<Run> runs = reports;
-        for (Run& run : runs) {
-            if (run.error_occurred || run.aggregate_unit == benchmark::kPercentage)
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.aggregate_unit != benchmark::kTime)
+                continue;
+            if (!run.aggregate_name.empty() && run.aggregate_name != "median")
                 continue;
             const std::string name = run.run_name.function_name;
-            const std::string key = run.aggregate_name;
-            if (name.starts_with(FloorPrefix)) {
-                m_floors[name.substr(FloorPrefix.size())][key] = run.GetAdjustedCPUTime();
-                run.counters["x_floor"] = benchmark::Counter(1.0);
-            } else if (name.starts_with(TablePrefix)) {
-                const std::string skillCase = name.substr(TablePrefix.size());
-                const auto floor = m_floors.find(skillCase);
-                if (floor == m_floors.end() || !floor->second.contains(key))
-                    continue;
-                const double ratio = run.GetAdjustedCPUTime() / floor->second.at(key);
-                run.counters["x_floor"] = benchmark::Counter(ratio);
-                if (key == "median" || (key.empty() && !m_ratios.contains(skillCase)))
-                    m_ratios[skillCase] = ratio;
-                if (key == "median")
-                    m_fromMedians = true;
-            }
+            if (run.aggregate_name == "median")
+                m_fromMedians = true;
+            if (run.aggregate_name == "median" || !m_times.contains(name))
+                m_times[name] = run.GetAdjustedCPUTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -105,15 +95,19 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nTable time over floor time, per skill (%s):\n",
-                    m_fromMedians ? "medians of the repetitions" : "first run");
-        for (const auto& [skillCase, ratio] : m_ratios)
-            std::printf("  %-24s %5.2f\n", skillCase.c_str(), ratio);
+        std::printf("\nTable time over floor time (%s):\n", m_fromMedians ? "medians of CPU time" : "CPU time");
+        for (const auto& [name, time] : m_times) {
+            if (!name.starts_with(TablePrefix))
+                continue;
+            const std::string skillCase = name.substr(TablePrefix.size());
+            const auto floor = m_times.find(std::string(FloorPrefix) + skillCase);
+            if (floor != m_times.end())
+                std::printf("  %-24s %5.2f\n", skillCase.c_str(), time / floor->second);
+        }
     }
 
 private:
-    std::map<std::string, std::map<std::string, double>> m_floors;  // case, aggregate: CPU time
-    std::map<std::string, double> m_ratios;
+    std::map<std::string, double> m_times;  // benchmark name: CPU time
     bool m_fromMedians = false;
 };
 
@@ -121,7 +115,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    // Each floor runs just before its table, so the reporter has it at hand.
     for (const SkillDef& skill : SkillCatalogue) {
         for (const std::int32_t xp : {0, MidXp}) {
             const std::string name = CaseName(skill, xp);

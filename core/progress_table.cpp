@@ -66,12 +66,10 @@ ProgressTable BuildProgressTable(const SkillDef& skill, std::int32_t xp)
     // Two digits of level, eight of threshold, up to eleven for a count.
     static_assert(MaxLevel < 100 && ExperienceTable[MaxLevel] < 100'000'000);
     const std::size_t charsPerRow = 2 + 8 + 11 * shown.size();
-    table.rows.reserve(rowCount, rowCount * cellsPerRow, rowCount * charsPerRow);
-
-    for (int target = firstTarget; target <= MaxLevel; ++target) {
-        const std::int32_t threshold = ExperienceTable[static_cast<std::size_t>(target)];
-        const std::int32_t remaining = WrappedDifference(threshold, xp);
-        table.rows.AppendRow(cellsPerRow, charsPerRow, [&](ProgressRows::RowWriter& out) {
+    table.rows.AppendRows(rowCount, cellsPerRow, rowCount * charsPerRow, [&](ProgressRows::RowWriter& out) {
+        for (int target = firstTarget; target <= MaxLevel; ++target) {
+            const std::int32_t threshold = ExperienceTable[static_cast<std::size_t>(target)];
+            const std::int32_t remaining = WrappedDifference(threshold, xp);
             out.Decimal(target);
             out.Decimal(threshold);
             for (const SkillAction* action : shown) {
@@ -80,8 +78,8 @@ ProgressTable BuildProgressTable(const SkillDef& skill, std::int32_t xp)
                 else
                     out.Text("-");
             }
-        });
-    }
+        }
+    });
     return table;
 }
 

@@ -248,11 +248,13 @@ public:
         m_text.reserve(m_text.size() + chars);
     }
 
-    // Appends a row of `cells` cells that `write` writes through a RowWriter,
-    // in at most `maxChars` characters in all.
+    // Appends `rows` rows of `cellsPerRow` cells each, which `write` writes
+    // through a RowWriter in order, in at most `maxChars` characters in all.
     template <class Write>
-    void AppendRow(std::size_t cells, std::size_t maxChars, Write&& write)
+    void AppendRows(std::size_t rows, std::size_t cellsPerRow, std::size_t maxChars, Write&& write)
     {
+        if (rows == 0)
+            return;
         if (m_rowStarts.empty()) {
             m_rowStarts.push_back(0);
             m_bounds.push_back(0);
@@ -260,14 +262,21 @@ public:
         const std::size_t used = m_text.size();
         const std::size_t firstBound = m_bounds.size();
         m_text.resize(used + maxChars);
-        m_bounds.resize(firstBound + cells);
+        m_bounds.resize(firstBound + rows * cellsPerRow);
         char* const base = m_text.data();
         std::uint32_t* const bounds = m_bounds.data();
         RowWriter out(base, base + used, base + used + maxChars, bounds + firstBound, bounds + m_bounds.size());
         write(out);
         assert(out.m_bound == out.m_boundLimit);  // every cell written
         m_text.resize(static_cast<std::size_t>(out.m_out - base));
-        m_rowStarts.push_back(static_cast<std::uint32_t>(m_bounds.size() - 1));
+        m_rowStarts.reserve(m_rowStarts.size() + rows);
+        for (std::size_t r = 1; r <= rows; ++r)
+            m_rowStarts.push_back(static_cast<std::uint32_t>(firstBound - 1 + r * cellsPerRow));
+    }
+    template <class Write>
+    void AppendRow(std::size_t cells, std::size_t maxChars, Write&& write)
+    {
+        AppendRows(1, cells, maxChars, std::forward<Write>(write));
     }
 
     bool operator==(const ProgressRows&) const = default;
