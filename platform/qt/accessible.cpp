@@ -13,6 +13,7 @@
 #include <QTextBoundaryFinder>
 #include <QWindow>
 
+#include "platform/dialog.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/list_view.h"
@@ -451,8 +452,9 @@ public:
 private:
     static QAccessibleInterface* OpenMenuInterface()
     {
-        for (DialogWindow* dialog : DialogWindow::Running()) {
-            if (QMenu* menu = dialog->OpenMenu())
+        for (CDialog* running : RunningDialogs()) {
+            const WindowRecord* record = Resolve(running->m_hWnd);
+            if (QMenu* menu = record && record->isDialog ? record->dialog->OpenMenu() : nullptr)
                 return QAccessible::queryAccessibleInterface(menu);
         }
         return nullptr;

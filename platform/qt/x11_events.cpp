@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include "platform/dialog.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/wintypes.h"
 
@@ -43,15 +44,16 @@ private:
     // window's run ending ends the program.
     void Destroyed(std::uint32_t window)
     {
-        const auto& running = DialogWindow::Running();
+        std::vector<DialogWindow*> running;
+        for (CDialog* dialog : RunningDialogs()) {
+            if (const WindowRecord* record = Resolve(dialog->m_hWnd); record && record->isDialog)
+                running.push_back(record->dialog);
+        }
         const auto found = std::find_if(running.begin(), running.end(), [window](const DialogWindow* dialog) {
             return dialog->internalWinId() == static_cast<WId>(window);
         });
-        if (found == running.end())
-            return;
-        const std::vector<DialogWindow*> ending(found, running.end());
-        for (auto inner = ending.rbegin(); inner != ending.rend(); ++inner)
-            (*inner)->End(IDCANCEL);
+        for (auto inner = running.end(); inner != found;)
+            (*--inner)->End(IDCANCEL);
     }
 };
 

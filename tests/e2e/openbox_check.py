@@ -20,6 +20,8 @@ except ImportError:
     print("skipped: python3-pyatspi is not installed (scripts/deps.sh test installs it)")
     sys.exit(77)
 
+# The support module is read, not compiled into the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi_support import (ABOUT, MAIN, RATING, TIMEOUT, check, focused, run_checks,  # noqa: E402
                            wait_for)

@@ -12,7 +12,7 @@
 #include "gui_support.h"
 #include "platform/backend.h"
 #include "platform/controls.h"
-#include "platform/qt/inspect.h"
+#include "qt_inspect.h"
 #include "res/resource.h"
 #include "ui/about_dlg.h"
 #include "ui/skill_calc_dlg.h"
@@ -235,8 +235,7 @@ void TestAccessibility::emptyGridKeepsItsHeadingsAndLogsNothing()
 
         const LogCapture log;
         window.SetDlgItemText(IDC_XP_EDIT, xp.toStdString());
-        window.OnRecalc();
-        qtbackend::ApplyPendingListChanges();
+        gui::Click(*gui::Control(dialog, IDC_RECALC));
         QCOMPARE(table->rowCount(), 0);
         QCOMPARE(table->columnCount(), 70);
         for (int column = 0; column < table->columnCount(); ++column) {
