@@ -13,7 +13,9 @@ int main(int argc, char** argv)
     const CliResult result = RunCli(args);
     std::fwrite(result.out.data(), 1, result.out.size(), stdout);
     std::fwrite(result.err.data(), 1, result.err.size(), stderr);
-    if (std::fflush(stdout) != 0) {
+    // A write that fails inside fwrite (output beyond the buffer, or a line
+    // buffered stream) leaves fflush nothing to report, so ask ferror too.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("zenkel-cli: cannot write to standard output\n", stderr);
         return UsageError;
     }

@@ -24,4 +24,4 @@ endif()
 # the standard streams are node's own file descriptors, written byte for byte
 # rather than line by line through the console.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-sENVIRONMENT=node -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1")
+    "-sENVIRONMENT=node -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1")

@@ -86,12 +86,25 @@ for (const line of skillLines) {
   cases.push(['table', label.split(' ')[0].toUpperCase(), '101333', '--format=json']);
 }
 
-function run(command, args) {
+// Left out as well: argument bytes that are not UTF-8. Node decodes the
+// command line as UTF-8 before the program sees it, so the WebAssembly tool
+// echoes such a byte in an error as U+FFFD where the native one echoes it.
+
+// Standard output to a full disk too, with output that fits stdio's buffer
+// and output beyond it. (A pipe closed early is left out: the native tool
+// dies of SIGPIPE, which node ignores, so there the write fails instead.)
+const fullDiskCases = [['skills'], ['table', 'combat', '0'], ['table', 'magic', '0', '--format', 'csv']];
+
+function run(command, args, stdoutFile) {
   return new Promise((resolve) => {
-    const child = childProcess.spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe']});
+    const stdout = stdoutFile ? fs.openSync(stdoutFile, 'w') : 'pipe';
+    const child = childProcess.spawn(command, args, {stdio: ['ignore', stdout, 'pipe']});
+    if (stdoutFile)
+      fs.closeSync(stdout);
     const out = [];
     const err = [];
-    child.stdout.on('data', (chunk) => out.push(chunk));
+    if (!stdoutFile)
+      child.stdout.on('data', (chunk) => out.push(chunk));
     child.stderr.on('data', (chunk) => err.push(chunk));
     child.on('close', (status, signal) =>
       resolve({status: signal ? `signal ${signal}` : status, out: Buffer.concat(out), err: Buffer.concat(err)}));
@@ -108,8 +121,9 @@ function describe(name, native, wasm) {
          `    native: ${around(native)}\n    wasm:   ${around(wasm)}`;
 }
 
-async function compare(args) {
-  const [native, wasm] = await Promise.all([run(nativeCli, args), run(process.execPath, [wasmCli, ...args])]);
+async function compare({args, stdoutFile}) {
+  const [native, wasm] = await Promise.all(
+      [run(nativeCli, args, stdoutFile), run(process.execPath, [wasmCli, ...args], stdoutFile)]);
   const differences = [];
   if (native.status !== wasm.status)
     differences.push(`  exit status: native ${native.status}, wasm ${wasm.status}`);
@@ -117,15 +131,17 @@ async function compare(args) {
     differences.push(describe('stdout', native.out, wasm.out));
   if (!native.err.equals(wasm.err))
     differences.push(describe('stderr', native.err, wasm.err));
-  return differences.length ? `zenkel-cli ${JSON.stringify(args)}\n${differences.join('\n')}` : null;
+  const line = `zenkel-cli ${JSON.stringify(args)}${stdoutFile ? ` > ${stdoutFile}` : ''}`;
+  return differences.length ? `${line}\n${differences.join('\n')}` : null;
 }
 
 async function main() {
+  const runs = [...cases.map((args) => ({args})), ...fullDiskCases.map((args) => ({args, stdoutFile: '/dev/full'}))];
   const failures = [];
   let next = 0;
   async function worker() {
-    while (next < cases.length) {
-      const failure = await compare(cases[next++]);
+    while (next < runs.length) {
+      const failure = await compare(runs[next++]);
       if (failure)
         failures.push(failure);
     }
@@ -134,7 +150,7 @@ async function main() {
   await Promise.all(Array.from({length: workers}, worker));
   for (const failure of failures.slice(0, 20))
     console.log(failure);
-  console.log(`${cases.length - failures.length} of ${cases.length} argument lists gave the same ` +
+  console.log(`${runs.length - failures.length} of ${runs.length} runs gave the same ` +
               'stdout, stderr and exit status natively and under node');
   process.exit(failures.length ? 1 : 0);
 }
