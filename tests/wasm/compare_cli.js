@@ -26,7 +26,7 @@ const tableXp = ['0', '82', '83', '1154', '101333', '1210421', '13034430', '1303
                  '2147483647', '-2147483648'];
 const levelXp = [...tableXp, '1', '84', '5346332', '13,034,431', ' 42 ', '+7', '99999999999', '-99999999999',
                  '1,2', '', '12a', '0x10', '1e3', '４２'];
-const formats = [[], ['--format', 'text'], ['--format', 'csv'], ['--format=json']];
+const formats = [[], ['--format', 'csv'], ['--format=json']];
 
 // Seven levels each: the usual ranges, their edges and values no window
 // field would hold.
@@ -82,6 +82,7 @@ for (const line of skillLines) {
     for (const format of formats)
       cases.push(['table', index, xp, ...format]);
   }
+  cases.push(['table', index, '5346332', '--format', 'text']);
   cases.push(['table', label, '1210421', '--format', 'csv']);
   cases.push(['table', label.split(' ')[0].toUpperCase(), '101333', '--format=json']);
 }
