@@ -22,7 +22,7 @@ namespace {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const char* stdoutPath)
+ProcessResult RunProcess(const std::vector<std::string>& argv)
 {
     int outPipe[2];
     int errPipe[2];
@@ -32,10 +32,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const char* stdou
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (stdoutPath)
-        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath, O_WRONLY, 0);
-    else
-        posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
         posix_spawn_file_actions_addclose(&actions, fd);

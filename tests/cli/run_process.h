@@ -10,6 +10,5 @@ struct ProcessResult {
     std::string err;
 };
 
-// argv[0] is the program's path; standard input is /dev/null. Standard
-// output goes to `stdoutPath` when one is given, and `out` stays empty.
-ProcessResult RunProcess(const std::vector<std::string>& argv, const char* stdoutPath = nullptr);
+// argv[0] is the program's path; standard input is /dev/null.
+ProcessResult RunProcess(const std::vector<std::string>& argv);

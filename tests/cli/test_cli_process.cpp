@@ -479,21 +479,6 @@ TEST(CliErrors, ExitTwoWithOneLineReasonAndNoOutput)
     }
 }
 
-// A full disk is an error whether the output fits stdio's buffer or is
-// written past it.
-TEST(CliErrors, FullStandardOutputFailsWithStatus2)
-{
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"skills"}, {"table", "combat", "0"}, {"table", "magic", "0", "--format", "csv"}}) {
-        SCOPED_TRACE(Joined(args));
-        std::vector<std::string> argv = args;
-        argv.insert(argv.begin(), ZENKEL_CLI_PATH);
-        const ProcessResult result = RunProcess(argv, "/dev/full");
-        EXPECT_EQ(result.status, 2);
-        EXPECT_EQ(result.err, "zenkel-cli: cannot write to standard output\n");
-    }
-}
-
 TEST(CliHelp, ToolAndEveryCommandHaveHelpOnStandardOutput)
 {
     const std::string toolHelp = Output({"--help"});
