@@ -8,12 +8,14 @@ case "${1:-test}" in
     run) wanted="$common" ;;
     deb) wanted="$common dpkg-dev file" ;;
     test) wanted="$common googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-xvfb xdotool imagemagick x11-utils g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db \
-emscripten"
-        # The WebAssembly tests run under node; any node on the PATH will do.
-        command -v node >/dev/null 2>&1 || wanted="$wanted nodejs" ;;
+xvfb xdotool imagemagick x11-utils g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db" ;;
     *) echo "usage: $0 run|deb|test" >&2; exit 2 ;;
 esac
+# The WebAssembly tests: emscripten, and node where none is on the PATH.
+if [ "${1:-test}" = test ]; then
+    wanted="$wanted emscripten"
+    command -v node >/dev/null 2>&1 || wanted="$wanted nodejs"
+fi
 
 missing=""
 for package in $wanted; do
