@@ -40,7 +40,7 @@ const combatTuples = [
 // A fixed pseudo-random spread over 1..99, the same on every run.
 let seed = 12345;
 function nextLevel() {
-  seed = (seed * 1103515245 + 12345) % 2147483648;
+  seed = (Math.imul(seed, 1103515245) + 12345) & 0x7fffffff;
   return 1 + (seed >> 8) % 99;
 }
 for (let i = 0; i < 60; ++i)
