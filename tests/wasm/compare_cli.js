@@ -147,7 +147,7 @@ async function main() {
         failures.push(failure);
     }
   }
-  const workers = Math.max(1, Math.min(8, os.cpus().length));
+  const workers = Math.max(1, os.cpus().length);
   await Promise.all(Array.from({length: workers}, worker));
   for (const failure of failures.slice(0, 20))
     console.log(failure);
