@@ -16,7 +16,10 @@ struct CliResult {
     bool operator==(const CliResult&) const = default;
 };
 
+// Exit statuses: a mistake on the command line, and output that could not
+// be written.
 inline constexpr int UsageError = 2;
+inline constexpr int WriteError = 1;
 
 // `args` excludes the program name.
 CliResult RunCli(std::span<const std::string_view> args);
