@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -383,4 +384,9 @@ CliResult RunCli(std::span<const std::string_view> args)
         return Failure("unexpected argument " + Quoted(parsed.positional[info->argumentCount]) + " for " +
                        std::string(info->name));
     return RunCommand(*info, parsed);
+}
+
+std::ostream& operator<<(std::ostream& out, const CliResult& result)
+{
+    return out << "{status " << result.status << ", out \"" << result.out << "\", err \"" << result.err << "\"}";
 }

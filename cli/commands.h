@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,8 @@ struct CliResult {
 
     bool operator==(const CliResult&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const CliResult& result);
 
 // Exit statuses: a mistake on the command line, and output that could not
 // be written.

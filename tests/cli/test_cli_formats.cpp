@@ -25,11 +25,11 @@ ProgressTable AwkwardTable()
                      {"Say \"hi\"", ColumnAlign::Left, 70},
                      {"two\r\nlines", ColumnAlign::Left, 80},
                      {"", ColumnAlign::Left, 10}};
-    table.rows = {{{"8", "x,y", "\"", "\n", ""}}, {{"9", " lead", "trail ", "-", "\x01"}}};
+    table.rows = {{"8", "x,y", "\"", "\n", ""}, {"9", " lead", "trail ", "-", "\x01"}};
     return table;
 }
 
-TEST(CsvField, QuotesOnlyWhatRfc4180Needs)
+TEST(CsvField, QuotesOnlyCommasQuotesAndLineBreaks)
 {
     struct Case {
         const char* rule;
