@@ -148,10 +148,14 @@ public:
     // For callers that want owning strings.
     operator std::vector<std::string>() const { return std::vector<std::string>(begin(), end()); }
 
-    friend bool operator==(const RowCells& a, const RowCells& b) { return std::ranges::equal(a, b); }
+    // std::equal rather than std::ranges::equal, which emscripten's library lacks.
+    friend bool operator==(const RowCells& a, const RowCells& b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
     friend bool operator==(const RowCells& cells, const std::vector<std::string>& strings)
     {
-        return std::ranges::equal(cells, strings);
+        return std::equal(cells.begin(), cells.end(), strings.begin(), strings.end());
     }
 
 private:

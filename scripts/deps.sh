@@ -12,6 +12,11 @@ xvfb xdotool imagemagick x11-utils python3-pyatspi at-spi2-core dbus-x11 openbox
 lintian wixl msitools zip unzip" ;;
     *) echo "usage: $0 run|deb|test" >&2; exit 2 ;;
 esac
+# The WebAssembly tests: emscripten, and node where none is on the PATH.
+if [ "${1:-test}" = test ]; then
+    wanted="$wanted emscripten"
+    command -v node >/dev/null 2>&1 || wanted="$wanted nodejs"
+fi
 
 missing=""
 for package in $wanted; do
