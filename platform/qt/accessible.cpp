@@ -21,7 +21,6 @@
 namespace qtbackend {
 namespace {
 
-
 // One cell of the grid, or one of its column headings (row -1).
 class GridCellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
