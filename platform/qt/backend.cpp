@@ -69,10 +69,10 @@ DialogWindow* DialogOf(HWND handle)
 }
 
 // A system menu's handle is its dialog's, so it is as live as the dialog.
-SystemMenu* MenuOf(HMENU handle)
+std::vector<MenuEntry>* MenuOf(HMENU handle)
 {
     DialogWindow* dialog = DialogOf(reinterpret_cast<HWND>(handle));
-    return dialog ? &dialog->GetSystemMenu() : nullptr;
+    return dialog ? &dialog->SystemMenu() : nullptr;
 }
 
 PaintContext* ResolvePaint(HDC handle)
@@ -258,13 +258,13 @@ HMENU GetSystemMenu(HWND window)
 
 bool AppendMenu(HMENU menu, UINT flags, UINT_PTR id, std::string_view text)
 {
-    SystemMenu* target = MenuOf(menu);
+    std::vector<MenuEntry>* target = MenuOf(menu);
     if (!target)
         return false;
     if (flags & MF_SEPARATOR)
-        target->entries.push_back(MenuEntry{MF_SEPARATOR, 0, {}});
+        target->push_back(MenuEntry{MF_SEPARATOR, 0, {}});
     else
-        target->entries.push_back(MenuEntry{flags, id, std::string(text)});
+        target->push_back(MenuEntry{flags, id, std::string(text)});
     return true;
 }
 
@@ -377,7 +377,7 @@ void ListSetRedraw(HWND list, bool redraw)
 int ComboAddString(HWND combo, std::string_view text)
 {
     ComboBox* box = ComboOf(combo);
-    return box ? box->AddString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) : CB_ERR;
+    return box ? box->AddString(ToQString(text)) : CB_ERR;
 }
 
 int ComboSetCurSel(HWND combo, int index)

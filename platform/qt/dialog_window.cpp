@@ -23,11 +23,6 @@
 namespace qtbackend {
 namespace {
 
-QString ToQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 Qt::WindowFlags FlagsFor(const DialogTemplate& tmpl)
 {
     // A window with its own taskbar button is an ordinary top-level window;
@@ -72,7 +67,8 @@ DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* ow
       m_owner(owner),
       m_items(tmpl.items),
       m_self{this, this, true, 0, ControlClass::Static, tmpl.style, {}},
-      m_units(UnitsOf(ShellFont(tmpl)))
+      m_units(UnitsOf(ShellFont(tmpl))),
+      m_systemMenu(common::StandardSystemMenu())
 {
     Register(m_self);
     setWindowTitle(ToQString(tmpl.caption));
@@ -392,22 +388,18 @@ bool DialogWindow::HandleKey(std::optional<std::size_t> target, const QKeyEvent&
             SendCommand(IDCANCEL, BN_CLICKED);
             return true;
         case Qt::Key_Space:
-            if (modifiers != Qt::AltModifier)
-                break;
-            OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
-            return true;
         case Qt::Key_F10:
-            // The keyboard's way to the menu of a right-click on the background,
-            // which desktops leave to the program, unlike Alt+Space.
-            if (modifiers != Qt::ShiftModifier)
+        case Qt::Key_Menu: {
+            // Alt+Space, and the keyboard's ways to the menu of a right-click
+            // on the background, which desktops leave to the program.
+            const auto wanted = key.key() == Qt::Key_Space ? Qt::AltModifier
+                                : key.key() == Qt::Key_F10 ? Qt::ShiftModifier
+                                                           : Qt::NoModifier;
+            if (modifiers != wanted)
                 break;
             OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
             return true;
-        case Qt::Key_Menu:
-            if (modifiers != Qt::NoModifier)
-                break;
-            OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
-            return true;
+        }
         case Qt::Key_F4:
             if (modifiers != Qt::AltModifier)
                 break;
@@ -505,20 +497,13 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
         this, [this, position] { OpenSystemMenu(position); }, Qt::QueuedConnection);
 }
 
-SystemMenu& DialogWindow::GetSystemMenu()
-{
-    if (!m_systemMenu)
-        m_systemMenu = std::make_unique<SystemMenu>(SystemMenu{common::StandardSystemMenu()});
-    return *m_systemMenu;
-}
-
 void DialogWindow::OpenSystemMenu(QPoint globalPosition)
 {
     if (m_openMenu || m_ended)
         return;
     QMenu popup(this);
     popup.setAccessibleName(QStringLiteral("Window menu"));
-    for (const MenuEntry& entry : GetSystemMenu().entries) {
+    for (const MenuEntry& entry : m_systemMenu) {
         if (entry.flags & MF_SEPARATOR)
             popup.addSeparator();
         else

@@ -36,7 +36,7 @@ public:
     std::string Text(const WindowRecord& window) const;
 
     void SendCommand(int id, UINT code);
-    SystemMenu& GetSystemMenu();
+    std::vector<MenuEntry>& SystemMenu() { return m_systemMenu; }
     void OpenSystemMenu(QPoint globalPosition);
     void ChooseSystemCommand(UINT_PTR id);
     QMenu* OpenMenu() const { return m_openMenu; }
@@ -68,7 +68,7 @@ private:
     WindowRecord m_self;
     common::DialogUnits m_units;
     std::vector<std::unique_ptr<WindowRecord>> m_controls;
-    std::unique_ptr<SystemMenu> m_systemMenu;
+    std::vector<MenuEntry> m_systemMenu;
     const IconResource* m_bigIcon = nullptr;
     const IconResource* m_smallIcon = nullptr;
     QMenu* m_openMenu = nullptr;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QImage>
+#include <QString>
 
 #include "platform/common/dialog_rules.h"
 #include "platform/dialog_template.h"
@@ -31,11 +33,6 @@ struct WindowRecord {
 
 using common::MenuEntry;
 
-// A window's system menu. An HMENU points at one of these.
-struct SystemMenu {
-    std::vector<MenuEntry> entries;
-};
-
 // An icon resource with all its images. An HICON points at one of these;
 // like the platform's shared icons they live as long as the process.
 struct IconResource {
@@ -53,6 +50,11 @@ struct PaintContext {
     QWidget* widget;
     QPainter* painter;  // nullptr outside the widget's paint event
 };
+
+inline QString ToQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 void Register(WindowRecord& window);
 void Unregister(WindowRecord& window);

@@ -7,15 +7,10 @@
 #include <QHeaderView>
 #include <QStyleOptionHeader>
 
+#include "platform/qt/handles.h"
+
 namespace qtbackend {
 namespace {
-
-// Cell texts are short and almost always ASCII, for which this is a
-// straight widening copy into the one allocation of the QString.
-QString ToQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 Qt::Alignment ColumnAlignment(int column, int format)
 {

@@ -18,13 +18,7 @@ namespace {
 
 // The X protocol's own codes and event layout; the backend needs no X headers for them.
 constexpr std::uint8_t XDestroyNotify = 17;
-
-std::uint32_t Word(const void* event, std::size_t offset)
-{
-    std::uint32_t value = 0;
-    std::memcpy(&value, static_cast<const unsigned char*>(event) + offset, sizeof value);
-    return value;
-}
+constexpr std::size_t DestroyedWindowOffset = 8;
 
 class ForeignDestructionFilter final : public QAbstractNativeEventFilter {
 public:
@@ -32,9 +26,12 @@ public:
     {
         if (eventType != "xcb_generic_event_t")
             return false;
-        const auto type = static_cast<std::uint8_t>(*static_cast<const unsigned char*>(message) & 0x7f);
-        if (type == XDestroyNotify)
-            Destroyed(Word(message, 8));
+        const auto* event = static_cast<const unsigned char*>(message);
+        if ((event[0] & 0x7f) == XDestroyNotify) {
+            std::uint32_t window = 0;
+            std::memcpy(&window, event + DestroyedWindowOffset, sizeof window);
+            Destroyed(window);
+        }
         return false;
     }
 

@@ -53,7 +53,7 @@ int GetDlgCtrlID(HWND window)
 std::vector<MenuEntry> SystemMenuEntries(HWND dialog)
 {
     WindowRecord* record = Resolve(dialog);
-    return record && record->isDialog ? record->dialog->GetSystemMenu().entries : std::vector<MenuEntry>();
+    return record && record->isDialog ? record->dialog->SystemMenu() : std::vector<MenuEntry>();
 }
 
 QMenu* OpenSystemMenu()
