@@ -391,25 +391,26 @@ public:
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        int first = 0;
-        int last = 0;
-        textAtOffset(offset, type, &first, &last);
-        if (first <= 0) {
-            *start = *end = -1;
-            return {};
-        }
-        return textAtOffset(first - 1, type, start, end);
+        return Neighbour(offset, type, false, start, end);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return Neighbour(offset, type, true, start, end);
+    }
+
+private:
+    // The piece of text next to the one at `offset`, as textAtOffset cuts it.
+    QString Neighbour(int offset, QAccessible::TextBoundaryType type, bool after, int* start, int* end) const
     {
         int first = 0;
         int last = 0;
         textAtOffset(offset, type, &first, &last);
-        if (last < 0 || last >= characterCount()) {
+        const int next = after ? last : first - 1;
+        if (next < 0 || (after && next >= characterCount())) {
             *start = *end = -1;
             return {};
         }
-        return textAtOffset(last, type, start, end);
+        return textAtOffset(next, type, start, end);
     }
 };
 

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <unordered_map>
 
 #include <QApplication>
 #include <QBuffer>
@@ -28,12 +27,6 @@ common::HandleRegistry<WindowRecord>& Windows()
 {
     static common::HandleRegistry<WindowRecord> windows;
     return windows;
-}
-
-std::unordered_map<const QWidget*, WindowRecord*>& WidgetIndex()
-{
-    static std::unordered_map<const QWidget*, WindowRecord*> index;
-    return index;
 }
 
 common::HandleRegistry<PaintContext>& PaintContexts()
@@ -95,26 +88,16 @@ QByteArray BytesOf(std::span<const unsigned char> bytes)
 void Register(WindowRecord& window)
 {
     Windows().Add(window);
-    if (window.widget)
-        WidgetIndex()[window.widget] = &window;
 }
 
 void Unregister(WindowRecord& window)
 {
     Windows().Remove(window);
-    if (window.widget)
-        WidgetIndex().erase(window.widget);
 }
 
 WindowRecord* Resolve(HWND handle)
 {
     return Windows().Find(handle);
-}
-
-WindowRecord* RecordOf(const QWidget* widget)
-{
-    const auto found = WidgetIndex().find(widget);
-    return found == WidgetIndex().end() ? nullptr : found->second;
 }
 
 const QImage* IconResource::BestFor(int side) const

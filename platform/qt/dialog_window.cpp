@@ -238,10 +238,11 @@ bool DialogWindow::Blocked() const
 
 std::optional<std::size_t> DialogWindow::IndexOf(const QWidget* widget) const
 {
-    const WindowRecord* record = RecordOf(widget);
-    if (!record || record->dialog != this || record->isDialog)
-        return std::nullopt;
-    return IndexOf(*record);
+    for (std::size_t i = 0; widget && i < m_controls.size(); ++i) {
+        if (m_controls[i]->widget == widget)
+            return i;
+    }
+    return std::nullopt;
 }
 
 std::size_t DialogWindow::IndexOf(const WindowRecord& control) const
@@ -251,6 +252,14 @@ std::size_t DialogWindow::IndexOf(const WindowRecord& control) const
             return i;
     }
     return m_controls.size();
+}
+
+WindowRecord* DialogWindow::Find(const QWidget* widget)
+{
+    if (widget == this)
+        return &m_self;
+    const std::optional<std::size_t> index = IndexOf(widget);
+    return index ? m_controls[*index].get() : nullptr;
 }
 
 WindowRecord* DialogWindow::FindControl(int id)

@@ -31,6 +31,8 @@ public:
 
     HWND Handle() { return HandleOf(m_self); }
     WindowRecord* FindControl(int id);
+    // The record of this dialog or of one of its controls, or nullptr.
+    WindowRecord* Find(const QWidget* widget);
 
     void SetText(WindowRecord& window, std::string_view text);
     std::string Text(const WindowRecord& window) const;

@@ -59,7 +59,6 @@ inline QString ToQString(std::string_view text)
 void Register(WindowRecord& window);
 void Unregister(WindowRecord& window);
 WindowRecord* Resolve(HWND handle);
-WindowRecord* RecordOf(const QWidget* widget);
 inline HWND HandleOf(WindowRecord& window)
 {
     return reinterpret_cast<HWND>(&window);

@@ -40,7 +40,8 @@ QWidget* WidgetOf(HWND window)
 
 HWND HandleOf(const QWidget* widget)
 {
-    WindowRecord* record = RecordOf(widget);
+    auto* dialog = widget ? dynamic_cast<DialogWindow*>(widget->window()) : nullptr;
+    WindowRecord* record = dialog ? dialog->Find(widget) : nullptr;
     return record ? HandleOf(*record) : nullptr;
 }
 
