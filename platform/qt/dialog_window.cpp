@@ -245,15 +245,6 @@ std::optional<std::size_t> DialogWindow::IndexOf(const QWidget* widget) const
     return std::nullopt;
 }
 
-std::size_t DialogWindow::IndexOf(const WindowRecord& control) const
-{
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        if (m_controls[i].get() == &control)
-            return i;
-    }
-    return m_controls.size();
-}
-
 WindowRecord* DialogWindow::Find(const QWidget* widget)
 {
     if (widget == this)
@@ -290,9 +281,8 @@ void DialogWindow::SetText(WindowRecord& window, std::string_view text)
             if (type == SS_ICON || type == SS_BITMAP)
                 break;
             label->setText(value);
-            const std::size_t index = IndexOf(window);
-            if (index + 1 < m_controls.size())
-                UpdateAccessibleName(index + 1);
+            if (const auto index = IndexOf(window.widget); index && *index + 1 < m_controls.size())
+                UpdateAccessibleName(*index + 1);
             break;
         }
         case ControlClass::Edit:

@@ -63,7 +63,6 @@ private:
     void UpdateDefaultButtonLook();
     // The index of a control of this dialog, or nothing.
     std::optional<std::size_t> IndexOf(const QWidget* widget) const;
-    std::size_t IndexOf(const WindowRecord& control) const;
 
     CWnd* m_owner;
     std::span<const DialogItem> m_items;  // the template's, in the order of m_controls

@@ -3,6 +3,7 @@
 // throughout because every text the program shows is ASCII.
 #include "platform/backend.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,19 +58,13 @@ void CentreDialog(HWND dialog)
         ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     const long width = outer.right - outer.left;
     const long height = outer.bottom - outer.top;
-    long x = area.left + (area.right - area.left - width) / 2;
-    long y = area.top + (area.bottom - area.top - height) / 2;
     // Keep the caption on screen when the owner sits near an edge.
     RECT screen;
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen, 0);
-    if (x + width > screen.right)
-        x = screen.right - width;
-    if (y + height > screen.bottom)
-        y = screen.bottom - height;
-    if (x < screen.left)
-        x = screen.left;
-    if (y < screen.top)
-        y = screen.top;
+    const long x =
+        std::max(std::min(area.left + (area.right - area.left - width) / 2, screen.right - width), screen.left);
+    const long y =
+        std::max(std::min(area.top + (area.bottom - area.top - height) / 2, screen.bottom - height), screen.top);
     ::SetWindowPos(dialog, nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
