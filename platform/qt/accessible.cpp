@@ -13,7 +13,6 @@
 #include <QTextBoundaryFinder>
 #include <QWindow>
 
-#include "platform/dialog.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/list_view.h"
@@ -451,9 +450,8 @@ public:
 private:
     static QAccessibleInterface* OpenMenuInterface()
     {
-        for (CDialog* running : RunningDialogs()) {
-            const WindowRecord* record = Resolve(running->m_hWnd);
-            if (QMenu* menu = record && record->isDialog ? record->dialog->OpenMenu() : nullptr)
+        for (DialogWindow* running : RunningDialogWindows()) {
+            if (QMenu* menu = running->OpenMenu())
                 return QAccessible::queryAccessibleInterface(menu);
         }
         return nullptr;

@@ -222,18 +222,21 @@ void DialogWindow::UpdateAccessibleName(std::size_t index)
         static_cast<QComboBox*>(m_controls[index]->widget)->view()->setAccessibleName(name);
 }
 
+std::vector<DialogWindow*> RunningDialogWindows()
+{
+    std::vector<DialogWindow*> windows;
+    for (CDialog* dialog : RunningDialogs()) {
+        if (const WindowRecord* record = Resolve(dialog->m_hWnd); record && record->isDialog)
+            windows.push_back(record->dialog);
+    }
+    return windows;
+}
+
 bool DialogWindow::Blocked() const
 {
-    const auto running = RunningDialogs();
-    auto above = std::find(running.begin(), running.end(), m_owner);
-    if (above == running.end())
-        return false;
-    for (++above; above != running.end(); ++above) {
-        const WindowRecord* record = Resolve((*above)->m_hWnd);
-        if (record && record->isDialog && !record->dialog->m_ended)
-            return true;
-    }
-    return false;
+    const auto running = RunningDialogWindows();
+    const auto self = std::find(running.begin(), running.end(), this);
+    return self != running.end() && std::any_of(self + 1, running.end(), [](auto* above) { return !above->m_ended; });
 }
 
 std::optional<std::size_t> DialogWindow::IndexOf(const QWidget* widget) const

@@ -79,4 +79,7 @@ private:
     bool m_closing = false;
 };
 
+// The windows of the running dialogs, innermost last.
+std::vector<DialogWindow*> RunningDialogWindows();
+
 }  // namespace qtbackend

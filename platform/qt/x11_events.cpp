@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include "platform/dialog.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/wintypes.h"
 
@@ -41,11 +40,7 @@ private:
     // window's run ending ends the program.
     void Destroyed(std::uint32_t window)
     {
-        std::vector<DialogWindow*> running;
-        for (CDialog* dialog : RunningDialogs()) {
-            if (const WindowRecord* record = Resolve(dialog->m_hWnd); record && record->isDialog)
-                running.push_back(record->dialog);
-        }
+        const std::vector<DialogWindow*> running = RunningDialogWindows();
         const auto found = std::find_if(running.begin(), running.end(), [window](const DialogWindow* dialog) {
             return dialog->internalWinId() == static_cast<WId>(window);
         });

@@ -21,9 +21,8 @@ Widget* ControlOf(HWND handle, ControlClass controlClass)
 
 QDialog* ActiveDialog()
 {
-    const auto running = RunningDialogs();
-    WindowRecord* record = running.empty() ? nullptr : Resolve(running.back()->m_hWnd);
-    return record ? record->dialog : nullptr;
+    const auto running = RunningDialogWindows();
+    return running.empty() ? nullptr : running.back();
 }
 
 HWND ActiveDialogHandle()
@@ -59,9 +58,8 @@ std::vector<MenuEntry> SystemMenuEntries(HWND dialog)
 
 QMenu* OpenSystemMenu()
 {
-    for (CDialog* running : RunningDialogs()) {
-        WindowRecord* record = Resolve(running->m_hWnd);
-        if (QMenu* menu = record ? record->dialog->OpenMenu() : nullptr)
+    for (DialogWindow* running : RunningDialogWindows()) {
+        if (QMenu* menu = running->OpenMenu())
             return menu;
     }
     return nullptr;
