@@ -1,5 +1,6 @@
 #include "platform/field_text.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -19,13 +20,8 @@ bool IsDigitText(std::string_view digits)
 {
     if (digits.empty() || !IsDigit(digits.front()))
         return false;
-    if (digits.find(',') == std::string_view::npos) {
-        for (char c : digits) {
-            if (!IsDigit(c))
-                return false;
-        }
-        return true;
-    }
+    if (digits.find(',') == std::string_view::npos)
+        return std::all_of(digits.begin(), digits.end(), IsDigit);
     std::size_t group = 0;
     bool first = true;
     for (char c : digits) {
