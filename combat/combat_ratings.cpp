@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <version>
 
 namespace {
 
@@ -52,7 +54,13 @@ std::string FormatFixed2(double value, int width)
     } else {
         // d.dddddddddddddddde[+-]xx: 17 significant digits.
         char buffer[40];
+#if __cpp_lib_to_chars >= 201611L
         const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 16).ptr;
+#else
+        // A library without floating-point to_chars (emscripten's): printf's
+        // %.16e is exactly rounded too and gives the same text.
+        const char* end = buffer + std::snprintf(buffer, sizeof buffer, "%.16e", value);
+#endif
         const bool negative = buffer[0] == '-';
         const char* mantissa = buffer + (negative ? 1 : 0);
         char digits[17];

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+#include <version>
 
 // An ordered list of short texts. A row of the largest grid holds 70 cells
 // of a few digits each; one buffer and one offset list cost two heap blocks
@@ -172,7 +173,11 @@ private:
     {
         if (capacity <= m_capacity)
             return;
+#if __cpp_lib_smart_ptr_for_overwrite
         auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+#else
+        std::unique_ptr<char[]> grown(new char[capacity]);  // emscripten's library lacks the above
+#endif
         if (m_size)
             std::memcpy(grown.get(), m_text.get(), m_size);
         m_text = std::move(grown);
