@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages a task needs, when they are missing.
-# Usage: scripts/deps.sh run|deb|test
+# Usage: scripts/deps.sh run|deb|test|web
 set -eu
 
 common="cmake ninja-build g++ pkg-config qt6-base-dev"
@@ -9,7 +9,15 @@ case "${1:-test}" in
     deb) wanted="$common dpkg-dev file" ;;
     test) wanted="$common googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 xvfb xdotool imagemagick x11-utils g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db" ;;
-    *) echo "usage: $0 run|deb|test" >&2; exit 2 ;;
+    web) wanted="cmake ninja-build" ;;
+    *) echo "usage: $0 run|deb|test|web" >&2; exit 2 ;;
+esac
+# The page and its tests: emscripten, chromium, and node where none is on the PATH.
+case "${1:-test}" in
+    test|web)
+        wanted="$wanted emscripten chromium"
+        command -v node >/dev/null 2>&1 || wanted="$wanted nodejs npm"
+        ;;
 esac
 
 missing=""

@@ -28,6 +28,7 @@ var ZenkelDom = (function () {
   let idle = [];
   let menu = null; // the open system menu
   let moving = null; // a dialog being moved from the system menu
+  let ended = false;
 
   function post(event) {
     queue.push(event);
@@ -51,7 +52,7 @@ var ZenkelDom = (function () {
   // Resolves once the program has handled every queued event and waits again.
   function whenIdle() {
     return new Promise((resolve) => {
-      if (wake && queue.length === 0) resolve();
+      if (ended || (wake && queue.length === 0)) resolve();
       else idle.push(resolve);
     });
   }
@@ -310,9 +311,11 @@ var ZenkelDom = (function () {
   }
 
   function comboAdd(key, text) {
+    const select = nodes.get(key);
     const option = document.createElement('option');
     option.textContent = text;
-    nodes.get(key).appendChild(option);
+    option.value = select.options.length;
+    select.appendChild(option);
   }
 
   function comboSelect(key, index) {
@@ -602,6 +605,10 @@ var ZenkelDom = (function () {
   });
 
   function programEnded() {
+    ended = true;
+    const waiters = idle;
+    idle = [];
+    for (let i = 0; i < waiters.length; i++) waiters[i]();
     const note = document.getElementById('zenkel-ended');
     if (note) note.hidden = false;
   }

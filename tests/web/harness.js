@@ -87,17 +87,18 @@ async function isOpen(page, templateId) {
 // The grid as the page shows it, in the shape of the command line's JSON.
 async function readGrid(page) {
   return page.evaluate((selector) => {
+    const align = (cell) => getComputedStyle(cell).textAlign.replace('start', 'left');
     const table = document.querySelector(selector + ' table');
     const heads = Array.from(table.tHead.rows[0].cells);
     const cols = Array.from(table.querySelectorAll('col'));
     return {
       columns: heads.map((cell, i) => ({
         header: cell.textContent,
-        align: getComputedStyle(cell).textAlign,
+        align: align(cell),
         width: parseInt(cols[i].style.width, 10),
       })),
       cellAlign: heads.map((cell, i) =>
-        table.tBodies[0].rows.length ? getComputedStyle(table.tBodies[0].rows[0].cells[i]).textAlign : ''),
+        table.tBodies[0].rows.length ? align(table.tBodies[0].rows[0].cells[i]) : ''),
       rows: Array.from(table.tBodies[0].rows, (row) => Array.from(row.cells, (cell) => cell.textContent)),
     };
   }, controlSelector(MAIN, 1001));
