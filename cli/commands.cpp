@@ -9,7 +9,7 @@
 #include "cli/table_formats.h"
 #include "combat/combat_ratings.h"
 #include "core/experience.h"
-#include "core/field_text.h"
+#include "platform/field_text.h"
 #include "core/progress_table.h"
 #include "version.h"
 

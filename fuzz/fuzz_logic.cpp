@@ -22,7 +22,7 @@
 #include "catalogue/catalogue.h"
 #include "combat/combat_ratings.h"
 #include "core/experience.h"
-#include "core/field_text.h"
+#include "platform/field_text.h"
 #include "core/progress_table.h"
 
 namespace {

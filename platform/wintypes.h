@@ -116,5 +116,6 @@ inline constexpr int SM_CYICON = 12;
 
 #endif
 
-// The application's Help command.
+// The standard Help command: F1 in a dialog sends it (the Qt backend does
+// so itself), and the application routes it to its help handler.
 inline constexpr UINT ZENKEL_ID_HELP = 0xE146;

@@ -6,7 +6,7 @@
 set -eu
 build="$1"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "No display to open the window on; use the command-line front end instead: $build/cli/zenkel-cli --help"
-    exec "$build/cli/zenkel-cli" --help
+    echo "No display to open the window on; use the command-line front end instead: $build/zenkel-cli --help"
+    exec "$build/zenkel-cli" --help
 fi
-exec "$build/platform/qt/zenkel"
+exec "$build/zenkel"

@@ -10,7 +10,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"
-program="$build/platform/qt/zenkel"
+program="$build/zenkel"
 
 if [ -z "${ZENKEL_SCREENSHOT_SERVER:-}" ]; then
     if ! command -v import >/dev/null 2>&1 || ! command -v identify >/dev/null 2>&1; then

@@ -3,7 +3,7 @@
 // surrounding blanks are ignored, a leading '+' is accepted, digits may be
 // grouped in threes with commas, out-of-range digit strings saturate to the
 // nearer int32 bound, and anything else is rejected.
-#include "core/field_text.h"
+#include "platform/field_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "core/field_text.h"
+#include "platform/field_text.h"
 #include "platform/app.h"
 #include "platform/backend.h"
 #include "platform/controls.h"

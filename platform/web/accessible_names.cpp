@@ -1,25 +1,28 @@
 #include "platform/web/accessible_names.h"
 
-#include "res/resource.h"
-
 namespace {
 
 // Names for the controls that have no label in front of them in their
 // template: the grid, the skill list, the result fields and the pictures.
+// The templates carry no such names, so they are kept here by the numbers
+// of res/resource.h; the window layer does not include the resources.
 struct KnownName {
     int templateId;
     int controlId;
     int imageId;
     const char* name;
 };
+constexpr int MainWindow = 102;   // IDD_MAIN
+constexpr int AboutBox = 100;     // IDD_ABOUTBOX
+constexpr int RatingWindow = 130; // IDD_COMBAT_LEVEL
 constexpr KnownName KnownNames[] = {
-    {IDD_MAIN, IDC_SKILL_COMBO, 0, "Skill"},
-    {IDD_MAIN, IDC_PROGRESS_LIST, 0, "Progress table"},
-    {IDD_MAIN, IDC_STATIC, IDB_LOGO, "Zenkel Calculator logo"},
-    {IDD_ABOUTBOX, IDC_STATIC, IDR_MAINFRAME, "Zenkel icon"},
-    {IDD_COMBAT_LEVEL, IDC_CLOSE_COMBAT, 0, "Close combat rating"},
-    {IDD_COMBAT_LEVEL, IDC_RANGER_COMBAT, 0, "Ranged combat rating"},
-    {IDD_COMBAT_LEVEL, IDC_MAGIC_COMBAT, 0, "Magic combat rating"},
+    {MainWindow, 1003, 0, "Skill"},                     // IDC_SKILL_COMBO
+    {MainWindow, 1001, 0, "Progress table"},            // IDC_PROGRESS_LIST
+    {MainWindow, -1, 129, "Zenkel Calculator logo"},    // IDB_LOGO
+    {AboutBox, -1, 128, "Zenkel icon"},                 // IDR_MAINFRAME
+    {RatingWindow, 1012, 0, "Close combat rating"},     // IDC_CLOSE_COMBAT
+    {RatingWindow, 1013, 0, "Ranged combat rating"},    // IDC_RANGER_COMBAT
+    {RatingWindow, 1014, 0, "Magic combat rating"},     // IDC_MAGIC_COMBAT
 };
 
 // A label's text as shown: "&&" is one ampersand, a single one marks the

@@ -1,4 +1,4 @@
-#include "core/field_text.h"
+#include "platform/field_text.h"
 
 #include <limits>
 

@@ -1,0 +1,60 @@
+# Checks that includes run one way between the folders:
+#   logic (catalogue/, core/, combat/combat_ratings.*) -> the standard library
+#     (core/ also -> catalogue/)
+#   platform/*.h, platform/common/ -> the standard library, platform/
+#   platform/<backend>/ -> its toolkit, platform/*.h, platform/common/, itself
+#   res/ -> the standard library, platform/*.h, itself, the version header
+#   combat/ (the rating window), ui/ -> the standard library, platform/*.h,
+#     res/, the logic layer, combat/, ui/
+#   cli/ -> the standard library, the logic layer, platform/field_text.h,
+#     the version header
+# Fails naming each include that runs against this.
+# Usage: cmake -DSOURCE_DIR=... -P check_includes.cmake
+
+# A folder rule: files, the quoted includes allowed, the angle includes
+# allowed (the standard library: a bare lower-case name).
+set(std "^[a-z_0-9]+$")
+set(rules
+    "catalogue/*"                 "^catalogue/"                                          "${std}"
+    "core/*"                      "^(core|catalogue)/"                                   "${std}"
+    "combat/combat_ratings.*"     "^combat/combat_ratings\\.h$"                          "${std}"
+    "platform/field_text.h"       "^$"                                                   "${std}"
+    "platform/common/*"           "^platform/([^/]+\\.h|common/)"                        "${std}"
+    "platform/*.h"                "^platform/[^/]+\\.h$"                                 "${std}|^(windows|commctrl)\\.h$"
+    "platform/qt/*"               "^platform/([^/]+\\.h|common/|qt/)"                    "."
+    "platform/win32/*"            "^platform/([^/]+\\.h|common/|win32/)"                 "."
+    "platform/web/*"              "^platform/([^/]+\\.h|common/|web/)"                   "."
+    "res/*"                       "^(platform/[^/]+\\.h|res/|version\\.h$|resource\\.h$)" "${std}"
+    "combat/combat_level_dlg.*"   "^(platform/[^/]+\\.h|res/|core/|catalogue/|combat/)"  "${std}"
+    "ui/*"                        "^(platform/[^/]+\\.h|res/|core/|catalogue/|combat/|ui/)" "${std}"
+    "cli/*"                       "^(cli/|core/|catalogue/|combat/combat_ratings\\.h$|platform/field_text\\.h$|version\\.h$)" "${std}")
+
+set(failures "")
+list(LENGTH rules count)
+math(EXPR last "${count} - 1")
+foreach(i RANGE 0 ${last} 3)
+    math(EXPR j "${i} + 1")
+    math(EXPR k "${i} + 2")
+    list(GET rules ${i} pattern)
+    list(GET rules ${j} quoted)
+    list(GET rules ${k} angled)
+    file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${pattern})
+    list(FILTER files INCLUDE REGEX "\\.(cpp|h)$")
+    foreach(file IN LISTS files)
+        file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^#include [<\"]")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^#include [<\"]([^>\"]*)[>\"].*" "\\1" name "${line}")
+            if(line MATCHES "^#include <")
+                set(allowed "${angled}")
+            else()
+                set(allowed "${quoted}")
+            endif()
+            if(NOT name MATCHES "${allowed}")
+                string(APPEND failures "  ${file}: ${line}\n")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+if(failures)
+    message(FATAL_ERROR "Includes against the layering:\n${failures}")
+endif()
