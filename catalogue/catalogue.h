@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <iosfwd>
 #include <span>
 #include <string_view>
 
@@ -32,6 +33,9 @@ constexpr SkillAction MakeAction(std::string_view label, int requiredLevel, doub
 {
     return {label, requiredLevel, xpPerAction, precision, width, StoredMultiplier(xpPerAction, precision)};
 }
+
+std::ostream& operator<<(std::ostream& out, MultiplierPrecision precision);
+std::ostream& operator<<(std::ostream& out, const SkillAction& action);  // every digit of the numbers
 
 struct SkillDef {
     std::string_view listLabel;

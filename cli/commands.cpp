@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include "catalogue/catalogue.h"
@@ -36,8 +37,9 @@ constexpr std::string_view ToolHelp =
     "Numbers are whole numbers with an optional sign; blanks around them and\n"
     "commas between groups of three digits (13,034,431) are accepted, and values\n"
     "beyond the 32-bit range are clamped to it. A negative number is an argument,\n"
-    "not an option. Output goes to standard output; an error prints one line to\n"
-    "standard error and exits with status 2.\n";
+    "not an option. Output goes to standard output. A mistake on the command line\n"
+    "prints one line to standard error and exits with status 2; output that\n"
+    "cannot be written does the same with status 1.\n";
 
 constexpr std::string_view SkillsHelp =
     "Usage: zenkel-cli skills\n"
@@ -52,13 +54,16 @@ constexpr std::string_view LevelHelp =
     "Prints the level, 0 to 99, that XP experience points give. Negative XP gives\n"
     "level 0.\n";
 
-constexpr std::string_view TableHelp =
+constexpr std::string_view TableHelpStart =
     "Usage: zenkel-cli table SKILL XP [--format text|csv|json]\n"
     "\n"
     "Prints the progress table of SKILL at XP: the level, and for every level\n"
     "ahead up to 99 its XP threshold and the repetitions of each open action\n"
-    "that reach it. SKILL is an index 0 to 10, a skill's label or its first word,\n"
-    "in any case (mining, Combat, 6). See 'zenkel-cli skills'.\n"
+    "that reach it. SKILL is an index ";
+// ...the index range, then:
+constexpr std::string_view TableHelpEnd =
+    ", a skill's label or its first\n"
+    "word, in any case (mining, Combat, 6). See 'zenkel-cli skills'.\n"
     "\n"
     "Formats:\n"
     "  text   the level label, then the table in aligned columns (default)\n"
@@ -87,7 +92,7 @@ struct CommandInfo {
 constexpr std::array<CommandInfo, 4> Commands = {{
     {"skills", Command::Skills, SkillsHelp, {}, 0},
     {"level", Command::Level, LevelHelp, {"XP"}, 1},
-    {"table", Command::Table, TableHelp, {"SKILL", "XP"}, 2},
+    {"table", Command::Table, TableHelpStart, {"SKILL", "XP"}, 2},
     {"combat",
      Command::Combat,
      CombatHelp,
@@ -127,14 +132,36 @@ std::string_view FirstWord(std::string_view label)
     return label.substr(0, label.find(' '));
 }
 
-// Echoed user text stays on the error's one line.
+// Echoed user text stays short and on the error's one line, whatever was
+// passed: bytes outside printable ASCII show as \xNN, a backslash as \\.
+constexpr std::size_t QuotedLength = 40;
+
 std::string Quoted(std::string_view text)
 {
+    constexpr char hex[] = "0123456789abcdef";
     std::string quoted = "'";
-    for (char c : text)
-        quoted += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    for (const char c : text.substr(0, QuotedLength)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\') {
+            quoted += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            quoted += c;
+        } else {
+            quoted += "\\x";
+            quoted += hex[byte >> 4];
+            quoted += hex[byte & 0xF];
+        }
+    }
     quoted += '\'';
+    if (text.size() > QuotedLength)
+        quoted += "...";
     return quoted;
+}
+
+// "0 to 10": the indexes 'zenkel-cli skills' lists.
+std::string SkillIndexRange()
+{
+    return "0 to " + std::to_string(SkillCatalogue.size() - 1);
 }
 
 CliResult Success(std::string out)
@@ -154,7 +181,7 @@ CliResult UnknownSkill(std::string_view name)
         reason += i == 0 ? " " : ", ";
         reason += FirstWord(SkillCatalogue[i].listLabel);
     }
-    reason += " or an index 0 to 10";
+    reason += " or an index " + SkillIndexRange();
     return Failure(reason);
 }
 
@@ -279,6 +306,13 @@ CliResult RunCommand(const CommandInfo& info, const ParsedArguments& parsed)
     return Failure("internal error: unhandled command");
 }
 
+std::string HelpText(const CommandInfo& info)
+{
+    if (info.command == Command::Table)
+        return std::string(TableHelpStart) + SkillIndexRange() + std::string(TableHelpEnd);
+    return std::string(info.help);
+}
+
 CliResult RunHelp(std::span<const std::string_view> topics)
 {
     if (topics.empty())
@@ -286,7 +320,7 @@ CliResult RunHelp(std::span<const std::string_view> topics)
     if (topics.size() > 1)
         return Failure("help takes at most one command, got " + Quoted(topics[1]) + " too");
     if (const CommandInfo* info = FindCommand(topics[0]))
-        return Success(std::string(info->help));
+        return Success(HelpText(*info));
     if (topics[0] == "help")
         return Success(std::string(ToolHelp));
     return Failure("unknown command " + Quoted(topics[0]) + "; see 'zenkel-cli --help'");
@@ -321,7 +355,7 @@ CliResult RunCli(std::span<const std::string_view> args)
     if (first == "--version") {
         if (args.size() > 1)
             return Failure("--version takes no arguments, got " + Quoted(args[1]));
-        return Success(ZENKEL_VERSION_TEXT "\n");
+        return Success("zenkel-cli " ZENKEL_VERSION_TEXT "\n");
     }
 
     const CommandInfo* info = FindCommand(first);
@@ -338,7 +372,7 @@ CliResult RunCli(std::span<const std::string_view> args)
         if (arg == "--")
             break;
         if (arg == "--help")
-            return Success(std::string(info->help));
+            return Success(HelpText(*info));
     }
     if (std::optional<CliResult> failure = ParseArguments(*info, rest, parsed))
         return *failure;
@@ -350,4 +384,9 @@ CliResult RunCli(std::span<const std::string_view> args)
         return Failure("unexpected argument " + Quoted(parsed.positional[info->argumentCount]) + " for " +
                        std::string(info->name));
     return RunCommand(*info, parsed);
+}
+
+std::ostream& operator<<(std::ostream& out, const CliResult& result)
+{
+    return out << "{status " << result.status << ", out \"" << result.out << "\", err \"" << result.err << "\"}";
 }

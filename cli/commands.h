@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,7 +17,12 @@ struct CliResult {
     bool operator==(const CliResult&) const = default;
 };
 
+std::ostream& operator<<(std::ostream& out, const CliResult& result);
+
+// Exit statuses: a mistake on the command line, and output that could not
+// be written.
 inline constexpr int UsageError = 2;
+inline constexpr int WriteError = 1;
 
 // `args` excludes the program name.
 CliResult RunCli(std::span<const std::string_view> args);

@@ -114,7 +114,7 @@ std::string TableAsJson(std::string_view skillLabel, std::int32_t xp, int level,
         if (r > 0)
             out += ", ";
         out += '[';
-        const CellTexts& cells = table.rows[r].cells;
+        const RowCells& cells = table.rows[r].cells;
         for (std::size_t i = 0; i < cells.size(); ++i) {
             if (i > 0)
                 out += ", ";

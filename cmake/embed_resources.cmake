@@ -11,7 +11,8 @@ endfunction()
 bytes_of(${ICON} icon_bytes)
 bytes_of(${BITMAP} bitmap_bytes)
 file(WRITE ${OUTPUT}.tmp "// Generated from res/zenkel.ico and res/logo.bmp.
-#include \"platform/dialog_template.h\"
+#include \"platform/resources.h\"
+#include \"res/program_resources.h\"
 #include \"res/resource.h\"
 
 namespace {
@@ -21,15 +22,15 @@ constexpr unsigned char IconData[] = {
 constexpr unsigned char BitmapData[] = {
     ${bitmap_bytes}
 };
+constexpr ResourceData Embedded[] = {
+    {ResourceKind::Icon, IDR_MAINFRAME, IconData},
+    {ResourceKind::Bitmap, IDB_LOGO, BitmapData},
+};
 }  // namespace
 
-std::span<const unsigned char> FindResourceData(ResourceKind kind, int id)
+std::span<const ResourceData> EmbeddedResourceData()
 {
-    if (kind == ResourceKind::Icon && id == IDR_MAINFRAME)
-        return IconData;
-    if (kind == ResourceKind::Bitmap && id == IDB_LOGO)
-        return BitmapData;
-    return {};
+    return Embedded;
 }
 ")
 file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)

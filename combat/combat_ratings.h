@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 struct CombatRatings {
@@ -23,6 +24,9 @@ struct CombatRatingTexts {
 
     bool operator==(const CombatRatingTexts&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const CombatRatings& ratings);  // every digit of each value
+std::ostream& operator<<(std::ostream& out, const CombatRatingTexts& texts);
 
 // What the result fields show before the first calculation.
 CombatRatingTexts InitialCombatRatingTexts();

@@ -1,6 +1,7 @@
 #include "core/progress_table.h"
 
 #include <charconv>
+#include <ostream>
 
 #include "catalogue/catalogue.h"
 #include "core/experience.h"
@@ -55,25 +56,68 @@ ProgressTable BuildProgressTable(const SkillDef& skill, std::int32_t xp)
     for (const SkillAction* action : shown)
         table.columns.push_back({std::string(action->label), ColumnAlign::Left, action->width});
 
-    table.rows.reserve(MaxLevel);
-    bool started = false;
-    for (int target = 1; target <= MaxLevel; ++target) {
-        const std::int32_t threshold = ExperienceTable[static_cast<std::size_t>(target)];
-        const std::int32_t remaining = WrappedDifference(threshold, xp);
-        if (remaining <= 0 && !started)
-            continue;
-        started = true;
-
-        ProgressRow& row = table.rows.emplace_back();
-        row.cells.reserve(table.columns.size());
-        row.cells.push_back_decimal(target);
-        row.cells.push_back_decimal(threshold);
-        for (const SkillAction* action : shown) {
-            if (remaining > 0)
-                row.cells.push_back_decimal(ActionsNeeded(remaining, *action));
-            else
-                row.cells.push_back("-");
+    // Every level from the first one still ahead to 99 gets a row.
+    int firstTarget = 1;
+    while (firstTarget <= MaxLevel &&
+           WrappedDifference(ExperienceTable[static_cast<std::size_t>(firstTarget)], xp) <= 0)
+        ++firstTarget;
+    const std::size_t rowCount = static_cast<std::size_t>(MaxLevel + 1 - firstTarget);
+    const std::size_t cellsPerRow = table.columns.size();
+    // Two digits of level, eight of threshold, up to eleven for a count.
+    static_assert(MaxLevel < 100 && ExperienceTable[MaxLevel] < 100'000'000);
+    const std::size_t charsPerRow = 2 + 8 + 11 * shown.size();
+    table.rows.AppendRows(rowCount, cellsPerRow, rowCount * charsPerRow, [&](ProgressRows::RowWriter& out) {
+        for (int target = firstTarget; target <= MaxLevel; ++target) {
+            const std::int32_t threshold = ExperienceTable[static_cast<std::size_t>(target)];
+            const std::int32_t remaining = WrappedDifference(threshold, xp);
+            out.Decimal(target);
+            out.Decimal(threshold);
+            for (const SkillAction* action : shown) {
+                if (remaining > 0)
+                    out.Decimal(ActionsNeeded(remaining, *action));
+                else
+                    out.Text("-");
+            }
         }
-    }
+    });
     return table;
+}
+
+std::ostream& operator<<(std::ostream& out, ColumnAlign align)
+{
+    return out << (align == ColumnAlign::Center ? "Center" : "Left");
+}
+
+std::ostream& operator<<(std::ostream& out, const ProgressColumn& column)
+{
+    return out << "{\"" << column.header << "\", " << column.align << ", " << column.width << '}';
+}
+
+std::ostream& operator<<(std::ostream& out, const RowCells& cells)
+{
+    out << '{';
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        out << (i > 0 ? ", \"" : "\"") << cells[i] << '"';
+    return out << '}';
+}
+
+std::ostream& operator<<(std::ostream& out, const ProgressRow& row)
+{
+    return out << row.cells;
+}
+
+std::ostream& operator<<(std::ostream& out, const ProgressRows& rows)
+{
+    out << rows.size() << " rows";
+    for (const ProgressRow& row : rows)
+        out << "\n  " << row;
+    return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const ProgressTable& table)
+{
+    out << "label \"" << table.levelLabel << "\", columns {";
+    for (std::size_t i = 0; i < table.columns.size(); ++i)
+        out << (i > 0 ? ", " : "") << table.columns[i];
+    return out << "}, " << table.rows;
 }

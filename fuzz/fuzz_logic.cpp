@@ -150,7 +150,7 @@ void CheckTable(const SkillDef& skill, std::int32_t xp)
         Require(table.rows.size() == static_cast<std::size_t>(MaxLevel - level), "rows are the levels ahead", detail);
     const int firstLevel = MaxLevel + 1 - static_cast<int>(table.rows.size());
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-        const CellTexts& cells = table.rows[r].cells;
+        const RowCells& cells = table.rows[r].cells;
         const int target = firstLevel + static_cast<int>(r);
         const std::int32_t threshold = ExperienceTable[static_cast<std::size_t>(target)];
         Require(cells.size() == table.columns.size(), "one cell per column", detail);

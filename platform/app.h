@@ -1,8 +1,6 @@
 // The application object and process start-up.
 #pragma once
 
-#include <string>
-
 #include "platform/message_map.h"
 #include "platform/window.h"
 
@@ -17,10 +15,9 @@ public:
     virtual BOOL InitInstance();
     virtual int ExitInstance();
 
-    // Remembers the key under which settings would be kept; nothing is
-    // read or written.
+    // Names the key settings would be kept under. The program keeps no
+    // settings, so nothing is stored, read or written.
     void SetRegistryKey(const char* key);
-    const std::string& GetRegistryKey() const { return m_registryKey; }
 
     HICON LoadIcon(UINT resourceId) const;
 
@@ -28,9 +25,6 @@ public:
     void OnHelp();
 
     DECLARE_MESSAGE_MAP()
-
-private:
-    std::string m_registryKey;
 };
 
 CWinApp* AfxGetApp();

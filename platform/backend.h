@@ -17,8 +17,7 @@ namespace backend {
 void Initialise(const char* programName);
 
 // Creates the dialog from `tmpl` with `owner` receiving its messages, and
-// runs it modally (the parent is disabled meanwhile; with no parent given,
-// the innermost running dialog, if any, is the parent). Calls
+// runs it modally (the parent, if any, is disabled meanwhile). Calls
 // owner->HandleInitDialog() once the controls exist and before the window
 // shows; if that returns true the focus goes to the first tab stop.
 // Returns the code given to EndDialog, or -1 if the dialog could not be made.
@@ -26,7 +25,6 @@ int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner);
 void EndDialog(HWND dialog, int result);
 
 HWND GetDlgItem(HWND dialog, int id);
-int GetDlgCtrlID(HWND window);
 ControlClass GetControlClass(HWND control);
 void SetWindowText(HWND window, std::string_view text);
 std::string GetWindowText(HWND window);
@@ -59,20 +57,12 @@ bool ListDeleteColumn(HWND list, int column);
 int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width);
 int ListInsertItem(HWND list, int item, std::string_view text);
 bool ListSetItemText(HWND list, int item, int subItem, std::string_view text);
-int ListGetItemCount(HWND list);
-std::string ListGetItemText(HWND list, int item, int subItem);
-
-struct ListColumnInfo {
-    std::string heading;
-    int format;
-    int width;
-};
-ListColumnInfo ListGetColumn(HWND list, int column);
+// Stops the list drawing its changes; `true` draws what changed meanwhile
+// and resumes. The window layer calls it around a handler's changes.
+void ListSetRedraw(HWND list, bool redraw);
 
 int ComboAddString(HWND combo, std::string_view text);
 int ComboSetCurSel(HWND combo, int index);  // sends no notification
 int ComboGetCurSel(HWND combo);
-int ComboGetCount(HWND combo);
-std::string ComboGetLBText(HWND combo, int index);
 
 }  // namespace backend

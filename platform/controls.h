@@ -1,7 +1,6 @@
 // The control classes: thin wrappers over a control's handle.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "platform/window.h"
@@ -23,12 +22,9 @@ public:
 
     BOOL DeleteAllItems();
     BOOL DeleteColumn(int column);
-    int InsertColumn(int column, std::string_view heading, int format = LVCFMT_LEFT, int width = -1);
+    int InsertColumn(int column, std::string_view heading, int format, int width);
     int InsertItem(int item, std::string_view text);
     BOOL SetItemText(int item, int subItem, std::string_view text);
-
-    int GetItemCount() const;
-    std::string GetItemText(int item, int subItem) const;
 
 private:
     CHeaderCtrl m_header;
@@ -39,8 +35,6 @@ public:
     int AddString(std::string_view text);
     int SetCurSel(int index);
     int GetCurSel() const;
-    int GetCount() const;
-    std::string GetLBText(int index) const;
 };
 
 class CEdit : public CWnd {};

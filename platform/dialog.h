@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/window.h"
 
@@ -30,3 +31,6 @@ private:
     UINT m_templateId;
     CWnd* m_pParentWnd;
 };
+
+// The dialogs whose modal run is under way, outermost first.
+std::span<CDialog* const> RunningDialogs();

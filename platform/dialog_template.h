@@ -29,25 +29,3 @@ struct DialogTemplate {
     int pointSize;
     std::span<const DialogItem> items;  // in tab order
 };
-
-// The templates are compiled into the program (res/); nullptr for an unknown id.
-const DialogTemplate* FindDialogTemplate(int id);
-
-// Embedded resources other than dialogs.
-enum class ResourceKind { Icon, Bitmap };
-// The bytes of an embedded .ico or .bmp file, or an empty span.
-std::span<const unsigned char> FindResourceData(ResourceKind kind, int id);
-// A string of the string table, or an empty view.
-std::string_view FindResourceString(int id);
-
-// The program's version block: what a file browser shows as its properties.
-struct VersionInfo {
-    WORD fileVersion[4];
-    WORD productVersion[4];
-    std::string_view fileVersionText;
-    std::string_view productVersionText;
-    std::string_view stringBlock;  // language and code page of the texts
-    std::string_view internalName;
-    std::string_view originalFilename;
-};
-const VersionInfo& GetVersionInfo();

@@ -29,10 +29,7 @@ public:
     // as CComboBox, and so on); a control bound by DDX_Control is returned as
     // its bound object. The wrappers live as long as the window's handle.
     CWnd* GetDlgItem(int id) const;
-    int GetDlgCtrlID() const;
 
-    void SetWindowText(std::string_view text);
-    std::string GetWindowText() const;
     void SetDlgItemText(int id, std::string_view text);
     std::string GetDlgItemText(int id) const;
     void SetDlgItemInt(int id, int value);

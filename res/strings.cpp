@@ -1,12 +1,16 @@
-// The string table, for backends without a resource compiler. The Windows
-// program reads the same strings from its compiled resources (res/zenkel.rc).
-#include "platform/dialog_template.h"
+// The string table, the same strings the Windows resource script
+// (res/zenkel.rc) compiles, and the program's resource tables.
+#include "res/program_resources.h"
 #include "res/resource.h"
 
-std::string_view FindResourceString(int id)
+namespace {
+constexpr ResourceString Strings[] = {
+    {IDS_ABOUTBOX, "&About zenkel..."},
+};
+}  // namespace
+
+const ResourceTables& ProgramResources()
 {
-    switch (id) {
-    case IDS_ABOUTBOX: return "&About zenkel...";
-    default: return {};
-    }
+    static const ResourceTables tables{DialogTemplates(), EmbeddedResourceData(), Strings};
+    return tables;
 }

@@ -1,5 +1,6 @@
 // The three dialog templates, in dialog units. Controls are listed in tab order.
 #include "platform/dialog_template.h"
+#include "res/program_resources.h"
 #include "res/resource.h"
 
 namespace {
@@ -66,11 +67,7 @@ constexpr DialogTemplate Templates[] = {
 
 }  // namespace
 
-const DialogTemplate* FindDialogTemplate(int id)
+std::span<const DialogTemplate> DialogTemplates()
 {
-    for (const DialogTemplate& tmpl : Templates) {
-        if (tmpl.id == id)
-            return &tmpl;
-    }
-    return nullptr;
+    return Templates;
 }

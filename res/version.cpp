@@ -1,7 +1,7 @@
 // The version block as data, the same fields the Windows resource script
 // (res/zenkel.rc) compiles from the same numbers.
 #include "version.h"
-#include "platform/dialog_template.h"
+#include "res/version_info.h"
 
 const VersionInfo& GetVersionInfo()
 {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Close Combat:   5.85", "Ranger Combat:   7.79", "Magic Combat:   5.85"}}),
     [](const testing::TestParamInfo<RatingCase>& p) { return std::string(p.param.name); });
 
-TEST(ComputeCombatRatings, RoundingsOfPart31)
+TEST(ComputeCombatRatings, MagicRoundsToSinglePrecisionCloseAndRangerStayDouble)
 {
     // Defense 1, Hitpoint 28, Prayer 45, Magic 40: the double magic sum lies
     // below 32.165, its single-precision rounding above.
@@ -96,8 +97,10 @@ TEST(ComputeCombatRatings, RoundingsOfPart31)
     EXPECT_LT(c.ranger, 7.795);
     EXPECT_GT(c.ranger, 7.7949990);
     EXPECT_EQ(FormatFixed2(static_cast<float>(c.ranger)), "  7.80");  // what narrowing would show
+}
 
-    // The inputs weigh in with the single-precision coefficients.
+TEST(ComputeCombatRatings, LevelsWeighInWithSinglePrecisionCoefficients)
+{
     EXPECT_EQ(Compute({1, 0, 0, 0, 0, 0, 0}).close, static_cast<double>(0.32707f));
     EXPECT_EQ(Compute({0, 1, 0, 0, 0, 0, 0}).close, static_cast<double>(0.324f));
     EXPECT_EQ(Compute({0, 0, 0, 0, 1, 0, 0}).ranger, static_cast<double>(0.4865f));
@@ -107,11 +110,14 @@ TEST(ComputeCombatRatings, RoundingsOfPart31)
     EXPECT_EQ(Compute({0, 0, 0, 1, 0, 0, 0}).ranger, 0.25);
 }
 
-TEST(ComputeCombatRatings, Deterministic)
+TEST(CombatRatings, PrintEveryDigitSoNearValuesDiffer)
 {
-    const Levels levels{12, 34, 56, 78, 90, 21, 43};
-    EXPECT_EQ(Compute(levels), Compute(levels));
-    EXPECT_EQ(FormatCombatRatings(Compute(levels)), FormatCombatRatings(Compute(levels)));
+    std::ostringstream out;
+    out << CombatRatings{19.125, std::nextafter(19.125, 0.0), 0.1} << ' '
+        << CombatRatingTexts{"Close Combat:   1.27", "", "x"};
+    EXPECT_EQ(out.str(),
+              "{close 19.125, ranger 19.124999999999996, magic 0.10000000000000001} "
+              "{\"Close Combat:   1.27\", \"\", \"x\"}");
 }
 
 TEST(ComputeCombatRatings, ExtremeLevels)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,8 +66,8 @@ Texts Concat(Texts a, const Texts& b)
 }
 
 // ---------------------------------------------------------------------------
-// The worked examples: level, shown action columns,
-// number of rows and the first row.
+// Tables worked out by hand: level, shown action columns, number of rows and
+// the first row.
 
 struct FirstRowCase {
     const char* name;
@@ -85,7 +86,7 @@ std::ostream& operator<<(std::ostream& out, const FirstRowCase& c)
 
 class FirstRow : public testing::TestWithParam<FirstRowCase> {};
 
-TEST_P(FirstRow, MatchesTheWorkedExample)
+TEST_P(FirstRow, GivesTheLevelColumnsRowCountAndFirstRow)
 {
     const FirstRowCase& c = GetParam();
     const ProgressTable table = BuildProgressTable(SkillAt(c.skill), c.xp);
@@ -369,9 +370,106 @@ TEST(ProgressTable, EmptyActionList)
     EXPECT_EQ(BuildProgressTable(empty, 0).rows[0].cells, (Texts{"2", "83"}));
 }
 
-TEST(ProgressTable, SameInputSameTable)
+TEST(ProgressTable, CopiesOwnTheirTexts)
 {
-    EXPECT_EQ(BuildProgressTable(SkillAt(Magic), 50339), BuildProgressTable(SkillAt(Magic), 50339));
+    ProgressTable copy;
+    ProgressTable moved;
+    {
+        ProgressTable original = BuildProgressTable(SkillAt(Prayer), 0);
+        copy = original;
+        moved = std::move(original);
+        original = BuildProgressTable(SkillAt(Combat), 5000);  // reuses nothing the others read
+    }
+    const ProgressTable fresh = BuildProgressTable(SkillAt(Prayer), 0);
+    EXPECT_EQ(copy, fresh);
+    EXPECT_EQ(moved, fresh);
+    ASSERT_EQ(copy.rows.size(), 98U);
+    EXPECT_EQ(copy.rows[0].cells[1], "83");
+    EXPECT_EQ(moved.rows.back().cells[1], "13034431");
+}
+
+// ---------------------------------------------------------------------------
+// ProgressRows: the texts of many rows in one buffer must behave as a plain
+// list of rows of strings when grown, copied, moved and compared.
+
+using Rows = std::vector<Texts>;
+
+Rows AsStrings(const ProgressRows& rows)
+{
+    Rows strings;
+    for (const ProgressRow& row : rows)
+        strings.push_back(row.cells);
+    return strings;
+}
+
+TEST(ProgressRows, KeepsTextsInOrderAcrossGrowth)
+{
+    ProgressRows rows;
+    rows.reserve(1, 1, 1);  // far too small: the buffers grow many times over
+    Rows expected;
+    for (int r = 0; r < 200; ++r) {
+        Texts& texts = expected.emplace_back();
+        const int cells = r % 5;  // rows of 0 to 4 cells
+        rows.AppendRow(static_cast<std::size_t>(cells), 11 * static_cast<std::size_t>(cells),
+                       [&](ProgressRows::RowWriter& out) {
+                           for (int i = 0; i < cells; ++i) {
+                               const std::int32_t value = (r + i) % 3 == 0 ? Int32Min + r : r * 1000 + i;
+                               if (i == 2) {
+                                   out.Text("-");
+                                   texts.push_back("-");
+                               } else {
+                                   out.Decimal(value);
+                                   texts.push_back(std::to_string(value));
+                               }
+                           }
+                       });
+    }
+    EXPECT_EQ(AsStrings(rows), expected);
+    EXPECT_EQ(rows.size(), 200U);
+    EXPECT_TRUE(rows.front().cells.empty());
+    EXPECT_EQ(rows.back().cells, expected.back());
+    EXPECT_EQ(rows[199].cells.front(), expected[199].front());
+    EXPECT_EQ(rows[199].cells.back(), expected[199].back());
+}
+
+TEST(ProgressRows, EmptyTextsAndEmptyRowsAreOfTheirOwn)
+{
+    const ProgressRows rows = {{"", "a", "", "bc", ""}, {}, {""}};
+    EXPECT_EQ(AsStrings(rows), (Rows{{"", "a", "", "bc", ""}, {}, {""}}));
+    EXPECT_NE(rows, (ProgressRows{{"a", "bc"}, {}, {""}}));
+    EXPECT_NE((ProgressRows{{"ab", "c"}}), (ProgressRows{{"a", "bc"}}));
+    EXPECT_NE((ProgressRows{{"a"}, {"b", "c"}}), (ProgressRows{{"a", "b"}, {"c"}}));
+    EXPECT_NE((ProgressRows{{}, {"a"}}), (ProgressRows{{"a"}}));
+    EXPECT_NE((ProgressRows{{}}), ProgressRows{});
+    EXPECT_NE(rows[0].cells, rows[2].cells);
+    EXPECT_EQ(rows[2].cells, (ProgressRows{{"x"}, {""}}[1].cells));
+}
+
+TEST(ProgressRows, CopiesAreIndependentAndMovesLeaveAnEmptyList)
+{
+    ProgressRows original = {{"12", "1584"}, {"17"}};
+    ProgressRows copy = original;
+    copy.AppendRow(1, 1, [](ProgressRows::RowWriter& out) { out.Text("5"); });
+    EXPECT_EQ(original, (ProgressRows{{"12", "1584"}, {"17"}}));
+    EXPECT_EQ(copy, (ProgressRows{{"12", "1584"}, {"17"}, {"5"}}));
+
+    ProgressRows moved = std::move(copy);
+    EXPECT_EQ(moved.size(), 3U);
+    EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): the state after a move is the point
+    EXPECT_EQ(copy, ProgressRows{});
+    copy.AppendRow(1, 5, [](ProgressRows::RowWriter& out) { out.Text("again"); });
+    EXPECT_EQ(copy, (ProgressRows{{"again"}}));
+
+    moved = original;
+    EXPECT_EQ(moved, original);
+    EXPECT_EQ(AsStrings(moved), (Rows{{"12", "1584"}, {"17"}}));
+}
+
+TEST(ProgressRows, PrintsEveryCell)
+{
+    std::ostringstream out;
+    out << ProgressRows{{"2", "83"}, {"", "-"}};
+    EXPECT_EQ(out.str(), "2 rows\n  {\"2\", \"83\"}\n  {\"\", \"-\"}");
 }
 
 // ---------------------------------------------------------------------------

@@ -4,11 +4,19 @@
 #include <string_view>
 
 #include "platform/dialog_template.h"
+#include "res/program_resources.h"
 #include "res/resource.h"
+#include "res/version_info.h"
 
 namespace {
 
-TEST(Resources, VersionBlockNamesReleaseOneZeroZeroOne)
+// The program's tables, as the application object registers them.
+class Resources : public testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterResources(ProgramResources()); }
+};
+
+TEST_F(Resources, VersionBlockNamesReleaseOneZeroZeroOne)
 {
     const VersionInfo& info = GetVersionInfo();
     for (const WORD* numbers : {info.fileVersion, info.productVersion}) {
@@ -24,13 +32,13 @@ TEST(Resources, VersionBlockNamesReleaseOneZeroZeroOne)
     EXPECT_EQ(info.originalFilename, "zenkel.exe");
 }
 
-TEST(Resources, AboutMenuTextAndUnknownStrings)
+TEST_F(Resources, AboutMenuTextAndUnknownStrings)
 {
     EXPECT_EQ(FindResourceString(IDS_ABOUTBOX), "&About zenkel...");
     EXPECT_TRUE(FindResourceString(12345).empty());
 }
 
-TEST(Resources, TemplatesByIdWithTheirSizesAndCaptions)
+TEST_F(Resources, TemplatesByIdWithTheirSizesAndCaptions)
 {
     struct Case {
         int id;

@@ -4,7 +4,7 @@
 #include "combat/combat_level_dlg.h"
 #include "core/progress_table.h"
 #include "platform/app.h"
-#include "platform/dialog_template.h"
+#include "platform/resources.h"
 #include "res/resource.h"
 #include "ui/about_dlg.h"
 

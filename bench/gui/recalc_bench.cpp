@@ -23,7 +23,7 @@
 #include "core/progress_table.h"
 #include "platform/app.h"
 #include "platform/backend.h"
-#include "platform/qt/inspect.h"
+#include "qt_inspect.h"
 #include "res/resource.h"
 #include "ui/skill_calc_dlg.h"
 
@@ -226,7 +226,7 @@ void Run()
     }
 
     const int columns = backend::ListGetHeaderItemCount(list);
-    const int rows = backend::ListGetItemCount(list);
+    const int rows = qtbackend::ListGetItemCount(list);
     if (columns != 70 || rows != 98 || grid->horizontalHeader()->count() != 70 || floor.model.columnCount() != 70 ||
         floor.model.rowCount() != 98) {
         std::fprintf(stderr, "error: the grids do not hold the Combat table at XP 0 (%d x %d)\n", columns, rows);

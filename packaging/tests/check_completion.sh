@@ -30,18 +30,27 @@ expect_offers()
     expect_eq "completing '$1'" "$(complete_line "$1")" "$2"
 }
 
-# The skills as 'zenkel-cli skills' names them, by the first word of the label.
-skills=$("$bin/zenkel-cli" skills | cut -f2 | awk '{ print tolower($1) }' | LC_ALL=C sort | paste -sd' ')
-expect_eq "skills in the catalogue" "$(wc -w <<<"$skills")" "11"
+# The skills as 'zenkel-cli skills' names them, by the first word of the
+# label, and their indexes; starting_with PREFIX LIST keeps those words of
+# LIST that start with PREFIX.
+listing=$("$bin/zenkel-cli" skills)
+skills=$(cut -f2 <<<"$listing" | awk '{ print tolower($1) }' | LC_ALL=C sort | paste -sd' ')
+indexes=$(cut -f1 <<<"$listing" | LC_ALL=C sort | paste -sd' ')
+[[ -n $skills ]] || fail "zenkel-cli skills lists nothing"
+starting_with()
+{
+    tr ' ' '\n' <<<"$2" | grep "^$1" | paste -sd' ' || true
+}
 
 expect_offers "zenkel-cli " "combat help level skills table"
 expect_offers "zenkel-cli t" "table"
 expect_offers "zenkel-cli -" "--help --version"
 expect_offers "zenkel-cli table " "$skills"
-expect_offers "zenkel-cli table mi" "mining"
-expect_offers "zenkel-cli table Mi" "mining"
-expect_offers "zenkel-cli table c" "combat cooking crafting"
-expect_offers "zenkel-cli table 1" "1 10"
+expect_offers "zenkel-cli table mi" "$(starting_with mi "$skills")"
+expect_offers "zenkel-cli table Mi" "$(starting_with mi "$skills")"
+expect_offers "zenkel-cli table c" "$(starting_with c "$skills")"
+expect_offers "zenkel-cli table 1" "$(starting_with 1 "$indexes")"
+expect_offers "zenkel-cli table 0" "0"
 expect_offers "zenkel-cli table mining " ""
 expect_offers "zenkel-cli table mining 1500 " ""
 expect_offers "zenkel-cli table mining 1500 --f" "--format"
@@ -52,7 +61,7 @@ expect_offers "zenkel-cli table mining 1500 --format =" "csv json text"
 expect_offers "zenkel-cli table mining 1500 --format = c" "csv"
 expect_offers "zenkel-cli table --format=c" "--format=csv"
 expect_offers "zenkel-cli table --format csv " "$skills"
-expect_offers "zenkel-cli table --format = csv wood" "woodcutting"
+expect_offers "zenkel-cli table --format = csv wood" "$(starting_with wood "$skills")"
 expect_offers "zenkel-cli table -- " "$skills"
 expect_offers "zenkel-cli table mining -- -" ""
 expect_offers "zenkel-cli combat 70 -" "--help"

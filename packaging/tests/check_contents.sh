@@ -8,10 +8,13 @@ expected=(
     ./usr/bin/zenkel-cli
     ./usr/share/man/man1/zenkel-cli.1.gz
     ./usr/share/bash-completion/completions/zenkel-cli
+    ./usr/share/doc/zenkel/copyright
+    ./usr/share/doc/zenkel/changelog.gz
 )
 if [[ $ZENKEL_WITH_GUI == ON ]]; then
     expected+=(
         ./usr/bin/zenkel
+        ./usr/share/man/man1/zenkel.1.gz
         "./usr/share/applications/$ZENKEL_APP_ID.desktop"
         "./usr/share/metainfo/$ZENKEL_APP_ID.metainfo.xml"
     )
@@ -23,10 +26,9 @@ for path in "${expected[@]}"; do
     grep -qxF "$path" <<<"$paths" || fail "the package has no $path"
 done
 
-# Nothing else but documentation: no headers, static libraries or files
-# outside /usr.
+# Nothing else: no headers, static libraries or files outside /usr.
 while read -r path; do
-    [[ $path == */ || $path == ./usr/share/doc/zenkel/* ]] && continue
+    [[ $path == */ ]] && continue
     found=0
     for wanted in "${expected[@]}"; do
         [[ $path == "$wanted" ]] && found=1
@@ -50,6 +52,8 @@ for program in "$bin"/*; do
         fail "$(basename "$program") is not a stripped ELF program: $description"
 done
 
-gzip -t "$share/man/man1/zenkel-cli.1.gz" || fail "the man page is not valid gzip"
+for page in "$share"/man/man1/*.gz "$share/doc/zenkel/changelog.gz"; do
+    gzip -t "$page" || fail "${page#"$ZENKEL_ROOT"} is not valid gzip"
+done
 
 finish

@@ -4,7 +4,7 @@ source "$(dirname "$0")/common.sh"
 cli=$bin/zenkel-cli
 [[ -x $cli ]] || { echo "FAIL: the package has no executable usr/bin/zenkel-cli" >&2; exit 1; }
 
-expect_eq "zenkel-cli --version" "$("$cli" --version)" "$ZENKEL_VERSION"
+expect_eq "zenkel-cli --version" "$("$cli" --version)" "zenkel-cli $ZENKEL_VERSION"
 
 # 1500 XP is level 11 (1358 <= 1500 < 1584); Mining opens Clay, Rune ess,
 # Copper and Tin there, and 84 XP short of level 12 needs 17 clay or 5 copper.

@@ -31,10 +31,7 @@ int CWinApp::ExitInstance()
     return 0;
 }
 
-void CWinApp::SetRegistryKey(const char* key)
-{
-    m_registryKey = key ? key : "";
-}
+void CWinApp::SetRegistryKey(const char*) {}
 
 HICON CWinApp::LoadIcon(UINT resourceId) const
 {

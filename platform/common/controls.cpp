@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include "platform/backend.h"
+#include "platform/common/handler_scope.h"
 
 int CHeaderCtrl::GetItemCount() const
 {
@@ -45,37 +46,32 @@ CHeaderCtrl* CListCtrl::GetHeaderCtrl()
 
 BOOL CListCtrl::DeleteAllItems()
 {
+    common::HoldRedraw(m_hWnd);
     return backend::ListDeleteAllItems(m_hWnd) ? TRUE : FALSE;
 }
 
 BOOL CListCtrl::DeleteColumn(int column)
 {
+    common::HoldRedraw(m_hWnd);
     return backend::ListDeleteColumn(m_hWnd, column) ? TRUE : FALSE;
 }
 
 int CListCtrl::InsertColumn(int column, std::string_view heading, int format, int width)
 {
+    common::HoldRedraw(m_hWnd);
     return backend::ListInsertColumn(m_hWnd, column, heading, format, width);
 }
 
 int CListCtrl::InsertItem(int item, std::string_view text)
 {
+    common::HoldRedraw(m_hWnd);
     return backend::ListInsertItem(m_hWnd, item, text);
 }
 
 BOOL CListCtrl::SetItemText(int item, int subItem, std::string_view text)
 {
+    common::HoldRedraw(m_hWnd);
     return backend::ListSetItemText(m_hWnd, item, subItem, text) ? TRUE : FALSE;
-}
-
-int CListCtrl::GetItemCount() const
-{
-    return backend::ListGetItemCount(m_hWnd);
-}
-
-std::string CListCtrl::GetItemText(int item, int subItem) const
-{
-    return backend::ListGetItemText(m_hWnd, item, subItem);
 }
 
 int CComboBox::AddString(std::string_view text)
@@ -91,14 +87,4 @@ int CComboBox::SetCurSel(int index)
 int CComboBox::GetCurSel() const
 {
     return backend::ComboGetCurSel(m_hWnd);
-}
-
-int CComboBox::GetCount() const
-{
-    return backend::ComboGetCount(m_hWnd);
-}
-
-std::string CComboBox::GetLBText(int index) const
-{
-    return backend::ComboGetLBText(m_hWnd, index);
 }

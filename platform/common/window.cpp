@@ -2,10 +2,11 @@
 
 #include <charconv>
 
-#include "platform/field_text.h"
 #include "platform/app.h"
 #include "platform/backend.h"
+#include "platform/common/handler_scope.h"
 #include "platform/controls.h"
+#include "platform/field_text.h"
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()
@@ -38,21 +39,6 @@ CWnd* CWnd::GetDlgItem(int id) const
         slot->Attach(control);
     }
     return slot.get();
-}
-
-int CWnd::GetDlgCtrlID() const
-{
-    return backend::GetDlgCtrlID(m_hWnd);
-}
-
-void CWnd::SetWindowText(std::string_view text)
-{
-    backend::SetWindowText(m_hWnd, text);
-}
-
-std::string CWnd::GetWindowText() const
-{
-    return backend::GetWindowText(m_hWnd);
 }
 
 void CWnd::SetDlgItemText(int id, std::string_view text)
@@ -117,6 +103,7 @@ CWnd::DispatchResult CWnd::Dispatch(const Message& message)
     // Handlers may run modal dialogs that dispatch to this window again.
     const bool outer = m_useDefault;
     m_useDefault = false;
+    const common::HandlerScope scope;
     LRESULT result = 0;
     bool handled = OnCmdMsg(message, &result);
     if (!handled && message.kind == MessageKind::Command) {

@@ -1,32 +1,30 @@
 // The handle-level operations of the window layer on Qt 6 Widgets.
 #include "platform/backend.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <QApplication>
-#include <QComboBox>
+#include <QBuffer>
 #include <QFileInfo>
-#include <QHeaderView>
+#include <QImageReader>
 #include <QPainter>
 
+#include "platform/common/handle_registry.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/handles.h"
-#include "platform/qt/images.h"
 #include "platform/qt/list_view.h"
+#include "platform/resources.h"
 #include "platform/window.h"
 
 namespace qtbackend {
 namespace {
 
-std::unordered_set<const WindowRecord*>& Windows()
+common::HandleRegistry<WindowRecord>& Windows()
 {
-    static std::unordered_set<const WindowRecord*> windows;
+    static common::HandleRegistry<WindowRecord> windows;
     return windows;
 }
 
@@ -36,25 +34,10 @@ std::unordered_map<const QWidget*, WindowRecord*>& WidgetIndex()
     return index;
 }
 
-std::unordered_set<const SystemMenu*>& Menus()
+common::HandleRegistry<PaintContext>& PaintContexts()
 {
-    static std::unordered_set<const SystemMenu*> menus;
-    return menus;
-}
-
-std::unordered_set<const PaintContext*>& PaintContexts()
-{
-    static std::unordered_set<const PaintContext*> contexts;
+    static common::HandleRegistry<PaintContext> contexts;
     return contexts;
-}
-
-// The list operations resolve the same handle thousands of times in a row
-// (one call per cell); remembering the last one spares a hash lookup each.
-const WindowRecord* g_lastResolved = nullptr;
-
-QString ToQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The control `handle`, when it is a live one of class `controlClass`.
@@ -83,10 +66,16 @@ DialogWindow* DialogOf(HWND handle)
     return window && window->isDialog ? window->dialog : nullptr;
 }
 
+// A system menu's handle is its dialog's, so it is as live as the dialog.
+SystemMenu* MenuOf(HMENU handle)
+{
+    DialogWindow* dialog = DialogOf(reinterpret_cast<HWND>(handle));
+    return dialog ? &dialog->GetSystemMenu() : nullptr;
+}
+
 PaintContext* ResolvePaint(HDC handle)
 {
-    auto* context = reinterpret_cast<PaintContext*>(handle);
-    return PaintContexts().count(context) ? context : nullptr;
+    return PaintContexts().Find(handle);
 }
 
 const IconResource* ResolveIcon(HICON handle)
@@ -94,57 +83,36 @@ const IconResource* ResolveIcon(HICON handle)
     return reinterpret_cast<const IconResource*>(handle);
 }
 
+QByteArray BytesOf(std::span<const unsigned char> bytes)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
 }  // namespace
 
 void Register(WindowRecord& window)
 {
-    Windows().insert(&window);
+    Windows().Add(window);
     if (window.widget)
         WidgetIndex()[window.widget] = &window;
 }
 
 void Unregister(WindowRecord& window)
 {
-    if (g_lastResolved == &window)
-        g_lastResolved = nullptr;
-    Windows().erase(&window);
+    Windows().Remove(window);
     if (window.widget)
         WidgetIndex().erase(window.widget);
 }
 
 WindowRecord* Resolve(HWND handle)
 {
-    auto* window = reinterpret_cast<WindowRecord*>(handle);
-    if (!handle)
-        return nullptr;
-    if (window == g_lastResolved)
-        return window;
-    if (!Windows().count(window))
-        return nullptr;
-    g_lastResolved = window;
-    return window;
+    return Windows().Find(handle);
 }
 
 WindowRecord* RecordOf(const QWidget* widget)
 {
     const auto found = WidgetIndex().find(widget);
     return found == WidgetIndex().end() ? nullptr : found->second;
-}
-
-void Register(SystemMenu& menu)
-{
-    Menus().insert(&menu);
-}
-
-void Unregister(SystemMenu& menu)
-{
-    Menus().erase(&menu);
-}
-
-SystemMenu* Resolve(HMENU handle)
-{
-    auto* menu = reinterpret_cast<SystemMenu*>(handle);
-    return Menus().count(menu) ? menu : nullptr;
 }
 
 const QImage* IconResource::BestFor(int side) const
@@ -159,15 +127,25 @@ const QImage* IconResource::BestFor(int side) const
 
 const IconResource* LoadIconResource(int id)
 {
-    static std::map<int, std::unique_ptr<IconResource>> icons;
-    auto& slot = icons[id];
-    if (!slot) {
-        auto images = DecodeIcon(FindResourceData(ResourceKind::Icon, id));
-        if (images.empty())
-            return nullptr;
-        slot = std::make_unique<IconResource>(IconResource{std::move(images)});
+    static std::map<int, IconResource> icons;
+    if (const auto found = icons.find(id); found != icons.end())
+        return &found->second;
+    QByteArray bytes = BytesOf(FindResourceData(ResourceKind::Icon, id));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "ICO");
+    IconResource icon;
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+        if (QImage image = reader.read(); !image.isNull())
+            icon.images.push_back(std::move(image));
     }
-    return slot.get();
+    if (icon.images.empty())
+        return nullptr;
+    return &icons.emplace(id, std::move(icon)).first->second;
+}
+
+QImage LoadBitmapResource(int id)
+{
+    return QImage::fromData(BytesOf(FindResourceData(ResourceKind::Bitmap, id)), "BMP");
 }
 
 }  // namespace qtbackend
@@ -191,14 +169,8 @@ int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
 {
     if (!qApp || !owner)
         return -1;
-    // Without a parent the dialog is owned by the innermost running dialog,
-    // which stays disabled while it is open.
-    QWidget* parentWidget = nullptr;
-    if (WindowRecord* window = Resolve(parent))
-        parentWidget = window->dialog;
-    else if (!DialogWindow::Running().empty())
-        parentWidget = DialogWindow::Running().back();
-    DialogWindow dialog(tmpl, parentWidget, owner);
+    WindowRecord* window = Resolve(parent);
+    DialogWindow dialog(tmpl, window ? window->dialog : nullptr, owner);
     return dialog.Run();
 }
 
@@ -213,12 +185,6 @@ HWND GetDlgItem(HWND dialog, int id)
     DialogWindow* window = DialogOf(dialog);
     WindowRecord* control = window ? window->FindControl(id) : nullptr;
     return control ? HandleOf(*control) : nullptr;
-}
-
-int GetDlgCtrlID(HWND window)
-{
-    const WindowRecord* record = Resolve(window);
-    return record ? record->id : 0;
 }
 
 ControlClass GetControlClass(HWND control)
@@ -278,24 +244,17 @@ HICON LoadIcon(int resourceId)
 
 int GetSystemMetrics(int index)
 {
-    switch (index) {
-        case SM_CXICON:
-        case SM_CYICON:
-            return 32;
-        default:
-            return 0;
-    }
+    return index == SM_CXICON || index == SM_CYICON ? 32 : 0;
 }
 
 HMENU GetSystemMenu(HWND window)
 {
-    DialogWindow* dialog = DialogOf(window);
-    return dialog ? reinterpret_cast<HMENU>(&dialog->GetSystemMenu()) : nullptr;
+    return DialogOf(window) ? reinterpret_cast<HMENU>(window) : nullptr;
 }
 
 bool AppendMenu(HMENU menu, UINT flags, UINT_PTR id, std::string_view text)
 {
-    SystemMenu* target = Resolve(menu);
+    SystemMenu* target = MenuOf(menu);
     if (!target)
         return false;
     if (flags & MF_SEPARATOR)
@@ -314,7 +273,7 @@ HDC BeginPaint(HWND window)
     // Drawing on a widget is only possible inside its paint event.
     if (record->isDialog && record->dialog->InPaint())
         context->painter = new QPainter(record->widget);
-    PaintContexts().insert(context);
+    PaintContexts().Add(*context);
     return reinterpret_cast<HDC>(context);
 }
 
@@ -323,7 +282,7 @@ void EndPaint(HWND, HDC dc)
     PaintContext* context = ResolvePaint(dc);
     if (!context)
         return;
-    PaintContexts().erase(context);
+    PaintContexts().Remove(*context);
     delete context->painter;
     delete context;
 }
@@ -372,7 +331,7 @@ void ListSetTextColor(HWND list, COLORREF color)
 int ListGetHeaderItemCount(HWND list)
 {
     ListView* view = ListOf(list);
-    return view ? static_cast<int>(view->Model().Columns().size()) : 0;
+    return view ? view->Model().columnCount() : 0;
 }
 
 bool ListDeleteAllItems(HWND list)
@@ -390,12 +349,7 @@ bool ListDeleteColumn(HWND list, int column)
 int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
 {
     ListView* view = ListOf(list);
-    if (!view)
-        return -1;
-    // A column given no width is as wide as its heading with some room.
-    if (width < 0)
-        width = view->horizontalHeader()->fontMetrics().horizontalAdvance(ToQString(heading)) + 12;
-    return view->Model().InsertColumn(column, heading, format, width);
+    return view ? view->Model().InsertColumn(column, heading, format, width) : -1;
 }
 
 int ListInsertItem(HWND list, int item, std::string_view text)
@@ -410,31 +364,16 @@ bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
     return view && view->Model().SetItemText(item, subItem, text);
 }
 
-int ListGetItemCount(HWND list)
+void ListSetRedraw(HWND list, bool redraw)
 {
-    ListView* view = ListOf(list);
-    return view ? view->Model().ItemCount() : 0;
-}
-
-std::string ListGetItemText(HWND list, int item, int subItem)
-{
-    ListView* view = ListOf(list);
-    return view ? view->Model().ItemText(item, subItem) : std::string();
-}
-
-ListColumnInfo ListGetColumn(HWND list, int column)
-{
-    ListView* view = ListOf(list);
-    if (!view || column < 0 || static_cast<std::size_t>(column) >= view->Model().Columns().size())
-        return {};
-    const auto& info = view->Model().Columns()[static_cast<std::size_t>(column)];
-    return {info.heading, info.format, info.width};
+    if (ListView* view = ListOf(list))
+        view->Model().SetRedraw(redraw);
 }
 
 int ComboAddString(HWND combo, std::string_view text)
 {
     ComboBox* box = ComboOf(combo);
-    return box ? box->AddString(ToQString(text)) : CB_ERR;
+    return box ? box->AddString(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) : CB_ERR;
 }
 
 int ComboSetCurSel(HWND combo, int index)
@@ -447,20 +386,6 @@ int ComboGetCurSel(HWND combo)
 {
     const ComboBox* box = ComboOf(combo);
     return box ? box->currentIndex() : CB_ERR;
-}
-
-int ComboGetCount(HWND combo)
-{
-    const ComboBox* box = ComboOf(combo);
-    return box ? box->count() : 0;
-}
-
-std::string ComboGetLBText(HWND combo, int index)
-{
-    const ComboBox* box = ComboOf(combo);
-    if (!box || index < 0 || index >= box->count())
-        return {};
-    return box->itemText(index).toStdString();
 }
 
 }  // namespace backend

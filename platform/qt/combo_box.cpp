@@ -10,8 +10,7 @@
 
 namespace qtbackend {
 
-ComboBox::ComboBox(QWidget* parent, bool sorted, std::function<void()> onUserChange)
-    : QComboBox(parent), m_sorted(sorted)
+ComboBox::ComboBox(QWidget* parent, std::function<void()> onUserChange) : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, [this, notify = std::move(onUserChange)](int) {
         if (!m_quiet)
@@ -21,12 +20,7 @@ ComboBox::ComboBox(QWidget* parent, bool sorted, std::function<void()> onUserCha
 
 int ComboBox::AddString(const QString& text)
 {
-    int at = count();
-    if (m_sorted) {
-        at = 0;
-        while (at < count() && itemText(at).compare(text, Qt::CaseInsensitive) <= 0)
-            ++at;
-    }
+    const int at = count();
     const int selected = currentIndex();
     m_quiet = true;
     insertItem(at, text);

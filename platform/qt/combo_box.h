@@ -12,7 +12,7 @@ namespace qtbackend {
 
 class ComboBox final : public QComboBox {
 public:
-    ComboBox(QWidget* parent, bool sorted, std::function<void()> onUserChange);
+    ComboBox(QWidget* parent, std::function<void()> onUserChange);
 
     int AddString(const QString& text);
     int SetCurSel(int index);
@@ -24,7 +24,6 @@ protected:
 private:
     void TypeAhead(const QString& text);
 
-    bool m_sorted;
     bool m_quiet = false;  // the program is changing the list
     QString m_typed;
     QElapsedTimer m_sinceTyped;

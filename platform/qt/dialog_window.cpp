@@ -1,7 +1,5 @@
 #include "platform/qt/dialog_window.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -15,64 +13,14 @@
 
 #include "platform/dialog.h"
 #include "platform/qt/combo_box.h"
-#include "platform/qt/images.h"
 #include "platform/qt/list_view.h"
 
 namespace qtbackend {
 namespace {
 
-std::vector<DialogWindow*> g_running;
-
 QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToStdString(const QString& text)
-{
-    return text.toStdString();
-}
-
-// value * numerator / denominator, rounded half away from zero.
-int MulDiv(int value, int numerator, int denominator)
-{
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
-// "&&" stands for one ampersand; a single one marks the next letter as the
-// mnemonic and is not shown.
-QString WithoutMnemonic(const QString& text)
-{
-    QString plain;
-    plain.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&' && i + 1 < text.size())
-            ++i;
-        else if (text[i] == u'&')
-            continue;
-        plain += text[i];
-    }
-    return plain;
-}
-
-bool IsShellFont(std::string_view name)
-{
-    return name == "MS Shell Dlg" || name == "MS Shell Dlg 2" || name == "MS Sans Serif";
-}
-
-// The dialog font: the shell's dialog font names stand for the desktop's
-// sans-serif user-interface font, at the template's point size.
-QFont DialogFont(const DialogTemplate& tmpl)
-{
-    if (!(tmpl.style & DS_SETFONT) || tmpl.fontName.empty())
-        return QApplication::font();
-    QFont font = IsShellFont(tmpl.fontName) ? QFontDatabase::systemFont(QFontDatabase::GeneralFont)
-                                            : QFont(ToQString(tmpl.fontName));
-    if (tmpl.pointSize > 0)
-        font.setPointSize(tmpl.pointSize);
-    return font;
 }
 
 Qt::WindowFlags FlagsFor(const DialogTemplate& tmpl)
@@ -88,57 +36,59 @@ Qt::WindowFlags FlagsFor(const DialogTemplate& tmpl)
     return flags;
 }
 
-bool TakesFocus(ControlClass controlClass)
+// Every template asks for the shell's dialog font, which stands for the
+// desktop's sans-serif user-interface font, at the template's size.
+QFont ShellFont(const DialogTemplate& tmpl)
 {
-    return controlClass != ControlClass::Static;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(tmpl.pointSize);
+    return font;
 }
 
-bool AllDigits(const QString& text)
+common::DialogUnits UnitsOf(const QFont& font)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const QFontMetrics metrics(font);
+    const QString alphabet = QString::fromLatin1(common::Alphabet.data(), std::ssize(common::Alphabet));
+    return common::DialogUnits::ForFont(metrics.horizontalAdvance(alphabet), metrics.height());
 }
 
 }  // namespace
 
-const std::vector<DialogWindow*>& DialogWindow::Running()
-{
-    return g_running;
-}
-
 DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* owner)
     : QDialog(parent, FlagsFor(tmpl)),
       m_owner(owner),
-      m_self{this, this, true, 0, ControlClass::Static, tmpl.style, tmpl.exStyle, {}}
+      m_items(tmpl.items),
+      m_self{this, this, true, 0, ControlClass::Static, tmpl.style, {}},
+      m_units(UnitsOf(ShellFont(tmpl)))
 {
     Register(m_self);
     setWindowTitle(ToQString(tmpl.caption));
-    setFont(DialogFont(tmpl));
-
-    // Dialog units: a quarter of the average width of the letters and an
-    // eighth of the font's height.
-    const QFontMetrics metrics(font());
-    const int letters =
-        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    m_baseUnits = QSize((letters / 26 + 1) / 2, metrics.height());
+    setFont(ShellFont(tmpl));
     // Nothing makes a dialog frame resizable.
-    setFixedSize(PixelsX(tmpl.cx), PixelsY(tmpl.cy));
+    setFixedSize(m_units.X(tmpl.cx), m_units.Y(tmpl.cy));
 
     installEventFilter(this);
+    QWidget* previous = nullptr;
     for (const DialogItem& item : tmpl.items) {
         auto control = std::make_unique<WindowRecord>(
-            WindowRecord{this, nullptr, false, item.id, item.controlClass, item.style, item.exStyle, {}});
+            WindowRecord{this, nullptr, false, item.id, item.controlClass, item.style, {}});
         if (item.controlClass == ControlClass::Static || item.controlClass == ControlClass::Button ||
             item.controlClass == ControlClass::ListView)
             control->text = std::string(item.text);
         m_controls.push_back(std::move(control));
         WindowRecord& record = *m_controls.back();
         record.widget = CreateControl(item);
-        if (item.style & WS_DISABLED)
-            record.widget->setEnabled(false);
         record.widget->installEventFilter(this);
         Register(record);
+        // Tab follows the template's order.
+        if (common::TakesFocus(item)) {
+            if (previous)
+                QWidget::setTabOrder(previous, record.widget);
+            previous = record.widget;
+        }
     }
-    LinkLabels();
+    for (std::size_t i = 0; i < m_controls.size(); ++i)
+        UpdateAccessibleName(i);
 }
 
 DialogWindow::~DialogWindow()
@@ -150,24 +100,12 @@ DialogWindow::~DialogWindow()
         delete control->widget;
         control->widget = nullptr;
     }
-    if (m_systemMenu)
-        Unregister(*m_systemMenu);
     Unregister(m_self);
-}
-
-int DialogWindow::PixelsX(int dialogUnits) const
-{
-    return MulDiv(dialogUnits, m_baseUnits.width(), 4);
-}
-
-int DialogWindow::PixelsY(int dialogUnits) const
-{
-    return MulDiv(dialogUnits, m_baseUnits.height(), 8);
 }
 
 QWidget* DialogWindow::CreateControl(const DialogItem& item)
 {
-    QRect geometry(PixelsX(item.x), PixelsY(item.y), PixelsX(item.cx), PixelsY(item.cy));
+    QRect geometry(m_units.X(item.x), m_units.Y(item.y), m_units.X(item.cx), m_units.Y(item.cy));
     const int id = item.id;
     QWidget* widget = nullptr;
 
@@ -177,8 +115,6 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
             // The dialog, not the button, answers Enter; which button looks like
             // the default follows the focus (see UpdateDefaultButtonLook).
             button->setAutoDefault(false);
-            if (item.style & BS_DEFPUSHBUTTON)
-                m_defaultButton = m_controls.back().get();
             connect(button, &QPushButton::clicked, this, [this, id] { SendCommand(id, BN_CLICKED); });
             button->setContextMenuPolicy(Qt::PreventContextMenu);
             widget = button;
@@ -217,7 +153,7 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
                     if (const QImage* best = icon ? icon->BestFor(32) : nullptr)
                         picture = best->scaled(32, 32);
                 } else {
-                    picture = DecodeBitmap(FindResourceData(ResourceKind::Bitmap, item.imageId));
+                    picture = LoadBitmapResource(item.imageId);
                 }
                 // A picture static takes the size of its picture.
                 if (!picture.isNull()) {
@@ -226,15 +162,13 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
                 }
             } else {
                 label->setWordWrap(true);
-                label->setText((item.style & SS_NOPREFIX) ? ToQString(item.text)
-                                                          : WithoutMnemonic(ToQString(item.text)));
+                label->setText(ToQString(item.text));
             }
             widget = label;
             break;
         }
         case ControlClass::ComboBox: {
-            auto* combo =
-                new ComboBox(this, (item.style & CBS_SORT) != 0, [this, id] { SendCommand(id, CBN_SELCHANGE); });
+            auto* combo = new ComboBox(this, [this, id] { SendCommand(id, CBN_SELCHANGE); });
             combo->setContextMenuPolicy(Qt::PreventContextMenu);
             // The template's height includes the dropped-down list.
             const int lineHeight = fontMetrics().height();
@@ -255,54 +189,25 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
     }
 
     widget->setGeometry(geometry);
-    if (!TakesFocus(item.controlClass))
+    if (!common::TakesFocus(item))
         widget->setFocusPolicy(Qt::NoFocus);
     else
-        widget->setFocusPolicy((item.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        widget->setFocusPolicy(common::IsTabStop(item) ? Qt::StrongFocus : Qt::ClickFocus);
     return widget;
-}
-
-void DialogWindow::LinkLabels()
-{
-    QWidget* previous = nullptr;
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        WindowRecord& control = *m_controls[i];
-        if (!TakesFocus(control.controlClass))
-            continue;
-        // Tab follows the template's order.
-        if (previous)
-            QWidget::setTabOrder(previous, control.widget);
-        previous = control.widget;
-        UpdateAccessibleName(i);
-    }
-    // A static's mnemonic moves the focus to the next control that takes it.
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        WindowRecord& label = *m_controls[i];
-        if (label.controlClass != ControlClass::Static || (label.style & SS_NOPREFIX) ||
-            label.text.find('&') == std::string::npos)
-            continue;
-        for (std::size_t next = i + 1; next < m_controls.size(); ++next) {
-            if (m_controls[next]->widget->focusPolicy() & Qt::TabFocus) {
-                auto* widget = static_cast<QLabel*>(label.widget);
-                widget->setText(ToQString(label.text));
-                widget->setBuddy(m_controls[next]->widget);
-                break;
-            }
-        }
-    }
 }
 
 void DialogWindow::UpdateAccessibleName(std::size_t index)
 {
-    // An edit or combobox shows a value, not a name: screen readers name it
-    // after the static text just before it.
-    WindowRecord& control = *m_controls[index];
-    if (control.controlClass != ControlClass::Edit && control.controlClass != ControlClass::ComboBox)
-        return;
-    QString name;
-    if (index > 0 && m_controls[index - 1]->controlClass == ControlClass::Static)
-        name = WithoutMnemonic(ToQString(m_controls[index - 1]->text)).trimmed();
-    control.widget->setAccessibleName(name);
+    if (const auto label = common::NamingStatic(m_items, index))
+        m_controls[index]->widget->setAccessibleName(ToQString(m_controls[*label]->text).trimmed());
+}
+
+std::optional<std::size_t> DialogWindow::IndexOf(const QWidget* widget) const
+{
+    const WindowRecord* record = RecordOf(widget);
+    if (!record || record->dialog != this || record->isDialog)
+        return std::nullopt;
+    return IndexOf(*record);
 }
 
 std::size_t DialogWindow::IndexOf(const WindowRecord& control) const
@@ -341,7 +246,7 @@ void DialogWindow::SetText(WindowRecord& window, std::string_view text)
             const DWORD type = window.style & SS_TYPEMASK;
             if (type == SS_ICON || type == SS_BITMAP)
                 break;
-            label->setText((window.style & SS_NOPREFIX) || label->buddy() ? value : WithoutMnemonic(value));
+            label->setText(value);
             const std::size_t index = IndexOf(window);
             if (index + 1 < m_controls.size())
                 UpdateAccessibleName(index + 1);
@@ -367,12 +272,12 @@ void DialogWindow::SetText(WindowRecord& window, std::string_view text)
 std::string DialogWindow::Text(const WindowRecord& window) const
 {
     if (window.isDialog)
-        return ToStdString(windowTitle());
+        return windowTitle().toStdString();
     switch (window.controlClass) {
         case ControlClass::Edit:
-            return ToStdString(static_cast<QLineEdit*>(window.widget)->text());
+            return static_cast<QLineEdit*>(window.widget)->text().toStdString();
         case ControlClass::ComboBox:
-            return ToStdString(static_cast<QComboBox*>(window.widget)->currentText());
+            return static_cast<QComboBox*>(window.widget)->currentText().toStdString();
         default:
             return window.text;
     }
@@ -380,17 +285,12 @@ std::string DialogWindow::Text(const WindowRecord& window) const
 
 void DialogWindow::SendCommand(int id, UINT code)
 {
-    if (m_closing || !m_owner)
-        return;
-    Message message{MessageKind::Command};
-    message.id = static_cast<UINT>(id);
-    message.code = code;
-    m_owner->Dispatch(message);
+    if (!m_closing && m_owner)
+        common::SendCommand(*m_owner, id, code);
 }
 
 int DialogWindow::Run()
 {
-    g_running.push_back(this);
     m_owner->Attach(Handle());
     auto* dialog = dynamic_cast<CDialog*>(m_owner);
     if (dialog && dialog->HandleInitDialog())
@@ -398,7 +298,6 @@ int DialogWindow::Run()
     UpdateDefaultButtonLook();
     if (!m_ended)
         exec();
-    g_running.erase(std::find(g_running.begin(), g_running.end(), this));
     return m_result;
 }
 
@@ -411,115 +310,74 @@ void DialogWindow::End(int result)
 
 void DialogWindow::FocusFirstTabStop()
 {
-    for (auto& control : m_controls) {
-        if ((control->style & WS_TABSTOP) && TakesFocus(control->controlClass) && control->widget->isEnabled()) {
-            control->widget->setFocus(Qt::TabFocusReason);
-            // Arriving in an edit selects its text, so typing replaces it.
-            if (control->controlClass == ControlClass::Edit)
-                static_cast<QLineEdit*>(control->widget)->selectAll();
-            return;
-        }
-    }
+    const std::size_t first = common::FirstTabStop(m_items);
+    if (first >= m_controls.size())
+        return;
+    m_controls[first]->widget->setFocus(Qt::TabFocusReason);
+    // Arriving in an edit selects its text, so typing replaces it.
+    if (m_items[first].controlClass == ControlClass::Edit)
+        static_cast<QLineEdit*>(m_controls[first]->widget)->selectAll();
 }
 
 void DialogWindow::UpdateDefaultButtonLook()
 {
     // A push button with the focus takes the default look, and Enter presses
     // it; elsewhere the template's default button has it.
-    const WindowRecord* focused = RecordOf(focusWidget());
-    const WindowRecord* look =
-        focused && focused->dialog == this && focused->controlClass == ControlClass::Button ? focused : m_defaultButton;
-    for (auto& control : m_controls) {
-        if (control->controlClass == ControlClass::Button)
-            static_cast<QPushButton*>(control->widget)->setDefault(control.get() == look);
+    std::optional<std::size_t> look = IndexOf(focusWidget());
+    if (!look || m_items[*look].controlClass != ControlClass::Button)
+        look = common::DefaultButton(m_items);
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        if (m_items[i].controlClass == ControlClass::Button)
+            static_cast<QPushButton*>(m_controls[i]->widget)->setDefault(look == i);
     }
 }
 
-std::optional<int> DialogWindow::EnterCommand() const
-{
-    const WindowRecord* focused = RecordOf(focusWidget());
-    if (focused && focused->dialog == this && focused->controlClass == ControlClass::Button)
-        return focused->id;
-    if (m_defaultButton) {
-        if (!m_defaultButton->widget->isEnabled())
-            return std::nullopt;
-        return m_defaultButton->id;
-    }
-    return IDOK;
-}
-
-void DialogWindow::MoveWithinGroup(const WindowRecord& from, bool forward)
-{
-    const std::size_t index = IndexOf(from);
-    if (index >= m_controls.size())
-        return;
-    std::size_t first = index;
-    while (first > 0 && !(m_controls[first]->style & WS_GROUP))
-        --first;
-    std::size_t last = index + 1;
-    while (last < m_controls.size() && !(m_controls[last]->style & WS_GROUP))
-        ++last;
-    const std::size_t size = last - first;
-    for (std::size_t step = 1; step < size; ++step) {
-        const std::size_t offset = forward ? step : size - step;
-        WindowRecord& candidate = *m_controls[first + (index - first + offset) % size];
-        if (TakesFocus(candidate.controlClass) && candidate.widget->isEnabled()) {
-            candidate.widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return;
-        }
-    }
-}
-
-bool DialogWindow::HandleKey(WindowRecord* target, const QKeyEvent& key)
+bool DialogWindow::HandleKey(std::optional<std::size_t> target, const QKeyEvent& key)
 {
     const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
     switch (key.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            if (const auto id = EnterCommand())
-                SendCommand(*id, BN_CLICKED);
+            SendCommand(common::EnterCommand(m_items, IndexOf(focusWidget())), BN_CLICKED);
             return true;
         case Qt::Key_Escape:
             SendCommand(IDCANCEL, BN_CLICKED);
             return true;
         case Qt::Key_Space:
-            if (modifiers == Qt::AltModifier) {
-                OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
-                return true;
-            }
-            break;
+            if (modifiers != Qt::AltModifier)
+                break;
+            OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
+            return true;
         case Qt::Key_F4:
-            if (modifiers == Qt::AltModifier) {
-                ChooseSystemCommand(SC_CLOSE);
-                return true;
-            }
-            break;
+            if (modifiers != Qt::AltModifier)
+                break;
+            ChooseSystemCommand(SC_CLOSE);
+            return true;
         case Qt::Key_F1:
-            if (modifiers == Qt::NoModifier) {
-                SendCommand(static_cast<int>(ZENKEL_ID_HELP), BN_CLICKED);
-                return true;
-            }
-            break;
+            if (modifiers != Qt::NoModifier)
+                break;
+            SendCommand(static_cast<int>(ZENKEL_ID_HELP), BN_CLICKED);
+            return true;
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_Left:
-        case Qt::Key_Right:
+        case Qt::Key_Right: {
             // Push buttons take no arrow keys: the arrows move within the group.
-            if (modifiers == Qt::NoModifier && target && !target->isDialog &&
-                target->controlClass == ControlClass::Button) {
-                MoveWithinGroup(*target, key.key() == Qt::Key_Down || key.key() == Qt::Key_Right);
-                return true;
-            }
-            break;
+            if (modifiers != Qt::NoModifier || !target || m_items[*target].controlClass != ControlClass::Button)
+                break;
+            const bool forward = key.key() == Qt::Key_Down || key.key() == Qt::Key_Right;
+            const std::size_t next = common::NextInGroup(m_items, *target, forward);
+            if (next != *target)
+                m_controls[next]->widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
         default:
             break;
     }
-
-    // A digits-only edit refuses other typed characters; pasting goes around this.
-    if (target && target->controlClass == ControlClass::Edit && (target->style & ES_NUMBER) && !target->isDialog) {
+    if (target && common::TakesDigitsOnly(m_items[*target])) {
         const QString text = key.text();
         const bool command = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!command && !text.isEmpty() && text.front().isPrint() && !AllDigits(text)) {
+        if (!command && !text.isEmpty() && text.front().isPrint() && !common::AllDigits(text.toStdString())) {
             QApplication::beep();
             return true;
         }
@@ -532,17 +390,14 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
     if (m_closing)
         return QDialog::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    WindowRecord* target = widget ? RecordOf(widget) : nullptr;
+    const std::optional<std::size_t> target = widget ? IndexOf(widget) : std::nullopt;
     switch (event->type()) {
         case QEvent::KeyPress:
             return HandleKey(target, *static_cast<QKeyEvent*>(event));
         case QEvent::InputMethod:
-            if (target && !target->isDialog && target->controlClass == ControlClass::Edit &&
-                (target->style & ES_NUMBER)) {
-                const auto* input = static_cast<QInputMethodEvent*>(event);
-                if (!AllDigits(input->commitString()))
-                    return true;
-            }
+            if (target && common::TakesDigitsOnly(m_items[*target]) &&
+                !common::AllDigits(static_cast<QInputMethodEvent*>(event)->commitString().toStdString()))
+                return true;
             break;
         case QEvent::FocusIn:
             UpdateDefaultButtonLook();
@@ -551,23 +406,6 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
             break;
     }
     return QDialog::eventFilter(watched, event);
-}
-
-bool DialogWindow::event(QEvent* event)
-{
-    // Changes to a list made since the event loop last ran reach the view
-    // before the window repaints.
-    if (event->type() == QEvent::UpdateRequest)
-        FlushLists();
-    return QDialog::event(event);
-}
-
-void DialogWindow::FlushLists()
-{
-    for (auto& control : m_controls) {
-        if (control->controlClass == ControlClass::ListView)
-            static_cast<ListView*>(control->widget)->Model().Flush();
-    }
 }
 
 void DialogWindow::paintEvent(QPaintEvent* event)
@@ -602,12 +440,8 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
 
 SystemMenu& DialogWindow::GetSystemMenu()
 {
-    if (!m_systemMenu) {
-        // The standard entries that apply to a window of fixed size.
-        m_systemMenu = std::make_unique<SystemMenu>(
-            SystemMenu{this, {{MF_STRING, SC_MOVE, "&Move"}, {MF_STRING, SC_CLOSE, "&Close"}}});
-        Register(*m_systemMenu);
-    }
+    if (!m_systemMenu)
+        m_systemMenu = std::make_unique<SystemMenu>(SystemMenu{common::StandardSystemMenu()});
     return *m_systemMenu;
 }
 
@@ -631,28 +465,12 @@ void DialogWindow::OpenSystemMenu(QPoint globalPosition)
 
 void DialogWindow::ChooseSystemCommand(UINT_PTR id)
 {
-    Message message{MessageKind::SysCommand};
-    message.wParam = id;
-    const auto outcome = m_owner ? m_owner->Dispatch(message) : CWnd::DispatchResult{false, true, 0};
-    if (!outcome.handled || outcome.useDefault)
-        DefaultSysCommand(id);
-}
-
-void DialogWindow::DefaultSysCommand(UINT_PTR id)
-{
-    switch (id & 0xFFF0) {
-        case SC_CLOSE:
-            SendCommand(IDCANCEL, BN_CLICKED);
-            break;
-        case SC_MOVE:
-            // Where the window system allows it, the window follows the pointer
-            // until a button is pressed.
-            if (QWindow* window = windowHandle())
-                window->startSystemMove();
-            break;
-        default:
-            break;
-    }
+    if (!m_owner || !common::SystemCommandWantsDefault(*m_owner, id) || common::DefaultSystemCommand(*m_owner, id))
+        return;
+    // Move: where the window system allows it, the window follows the
+    // pointer until a button is pressed.
+    if ((id & 0xFFF0) == SC_MOVE && windowHandle())
+        windowHandle()->startSystemMove();
 }
 
 void DialogWindow::SetIcon(const IconResource* icon, bool big)

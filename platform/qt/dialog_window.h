@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include <QDialog>
 
+#include "platform/common/dialog_rules.h"
 #include "platform/dialog_template.h"
 #include "platform/qt/handles.h"
 
@@ -29,8 +31,6 @@ public:
 
     HWND Handle() { return HandleOf(m_self); }
     WindowRecord* FindControl(int id);
-    const std::vector<std::unique_ptr<WindowRecord>>& Controls() const { return m_controls; }
-    QSize BaseUnits() const { return m_baseUnits; }
 
     void SetText(WindowRecord& window, std::string_view text);
     std::string Text(const WindowRecord& window) const;
@@ -43,39 +43,30 @@ public:
 
     void SetIcon(const IconResource* icon, bool big);
     bool InPaint() const { return m_inPaint; }
-    // Lets the list views show what was changed since the event loop last ran.
-    void FlushLists();
-
-    // The running dialogs, outermost first.
-    static const std::vector<DialogWindow*>& Running();
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    int PixelsX(int dialogUnits) const;
-    int PixelsY(int dialogUnits) const;
     QWidget* CreateControl(const DialogItem& item);
-    void LinkLabels();
     void UpdateAccessibleName(std::size_t index);
-    bool HandleKey(WindowRecord* target, const QKeyEvent& key);
-    std::optional<int> EnterCommand() const;
-    void MoveWithinGroup(const WindowRecord& from, bool forward);
+    // The key goes to control `target` (nothing: to the dialog itself).
+    bool HandleKey(std::optional<std::size_t> target, const QKeyEvent& key);
     void FocusFirstTabStop();
     void UpdateDefaultButtonLook();
-    void DefaultSysCommand(UINT_PTR id);
+    // The index of a control of this dialog, or nothing.
+    std::optional<std::size_t> IndexOf(const QWidget* widget) const;
     std::size_t IndexOf(const WindowRecord& control) const;
 
     CWnd* m_owner;
+    std::span<const DialogItem> m_items;  // the template's, in the order of m_controls
     WindowRecord m_self;
-    std::vector<std::unique_ptr<WindowRecord>> m_controls;  // in template order
+    common::DialogUnits m_units;
+    std::vector<std::unique_ptr<WindowRecord>> m_controls;
     std::unique_ptr<SystemMenu> m_systemMenu;
-    QSize m_baseUnits;
-    const WindowRecord* m_defaultButton = nullptr;
     const IconResource* m_bigIcon = nullptr;
     const IconResource* m_smallIcon = nullptr;
     QMenu* m_openMenu = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include "platform/common/dialog_rules.h"
 #include "platform/dialog_template.h"
 #include "platform/wintypes.h"
 
@@ -25,31 +26,27 @@ struct WindowRecord {
     int id;  // control id; 0 for the dialog
     ControlClass controlClass;
     DWORD style;
-    DWORD exStyle;
     std::string text;  // window text of statics, buttons and list views
 };
 
-struct MenuEntry {
-    UINT flags;
-    UINT_PTR id;
-    std::string text;
-
-    bool operator==(const MenuEntry&) const = default;
-};
+using common::MenuEntry;
 
 // A window's system menu. An HMENU points at one of these.
 struct SystemMenu {
-    DialogWindow* dialog;
     std::vector<MenuEntry> entries;
 };
 
 // An icon resource with all its images. An HICON points at one of these;
 // like the platform's shared icons they live as long as the process.
 struct IconResource {
-    std::vector<QImage> images;
+    std::vector<QImage> images;  // in the order of the icon file
     // The image closest in size to `side` pixels, or nullptr.
     const QImage* BestFor(int side) const;
 };
+// The icon resource `id`, decoded once; nullptr when there is none.
+const IconResource* LoadIconResource(int id);
+// The bitmap resource `id`; a null image when there is none.
+QImage LoadBitmapResource(int id);
 
 // Painting in progress between BeginPaint and EndPaint. An HDC points at one.
 struct PaintContext {
@@ -66,13 +63,4 @@ inline HWND HandleOf(WindowRecord& window)
     return reinterpret_cast<HWND>(&window);
 }
 
-void Register(SystemMenu& menu);
-void Unregister(SystemMenu& menu);
-SystemMenu* Resolve(HMENU handle);
-
-}  // namespace qtbackend
-
-namespace qtbackend {
-// The icon resource `id`, decoded once; nullptr when there is none.
-const IconResource* LoadIconResource(int id);
 }  // namespace qtbackend

@@ -1,16 +1,18 @@
 #include "platform/qt/list_view.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QStyleOptionHeader>
-#include <QStyledItemDelegate>
 
 namespace qtbackend {
 namespace {
 
-QString ToQString(const std::string& text)
+// Cell texts are short and almost always ASCII, for which this is a
+// straight widening copy into the one allocation of the QString.
+QString ToQString(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -21,30 +23,8 @@ Qt::Alignment ColumnAlignment(int column, int format)
     // format that column was given.
     if (column == 0)
         return Qt::AlignLeft | Qt::AlignVCenter;
-    switch (format & 0x3) {
-        case LVCFMT_CENTER:
-            return Qt::AlignHCenter | Qt::AlignVCenter;
-        case LVCFMT_RIGHT:
-            return Qt::AlignRight | Qt::AlignVCenter;
-        default:
-            return Qt::AlignLeft | Qt::AlignVCenter;
-    }
+    return ((format & 0x3) == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
 }
-
-// Without full-row selection only the first cell of a selected row is
-// highlighted.
-class FirstCellSelectionDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (index.column() != 0)
-            option->state &= ~QStyle::State_Selected;
-    }
-};
 
 // A report list's header is one line of the header font high, whatever its
 // headings say. Qt's own header measures the text of up to 200 headings for
@@ -87,27 +67,25 @@ QColor ToColour(COLORREF colour)
 
 int ListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_store.Rows());
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_store.Columns().size());
 }
 
 QVariant ListModel::data(const QModelIndex& index, int role) const
 {
-    const auto row = static_cast<std::size_t>(index.row());
     const auto column = static_cast<std::size_t>(index.column());
-    if (!index.isValid() || row >= m_rows.size() || column >= m_columns.size())
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_store.Rows() ||
+        column >= m_store.Columns().size())
         return {};
     switch (role) {
-        case Qt::DisplayRole: {
-            const auto& cells = m_rows[row];
-            return column < cells.size() ? ToQString(cells[column]) : QString();
-        }
+        case Qt::DisplayRole:
+            return ToQString(m_store.ItemText(index.row(), index.column()));
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(ColumnAlignment(index.column(), m_columns[column].format));
+            return QVariant::fromValue(ColumnAlignment(index.column(), m_store.Columns()[column].format));
         case Qt::BackgroundRole:
             return m_cellBackground ? QVariant(*m_cellBackground) : QVariant();
         default:
@@ -118,13 +96,14 @@ QVariant ListModel::data(const QModelIndex& index, int role) const
 QVariant ListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     const auto column = static_cast<std::size_t>(section);
-    if (orientation != Qt::Horizontal || section < 0 || column >= m_columns.size())
+    const auto& columns = m_store.Columns();
+    if (orientation != Qt::Horizontal || section < 0 || column >= columns.size())
         return {};
     switch (role) {
         case Qt::DisplayRole:
-            return ToQString(m_columns[column].heading);
+            return ToQString(columns[column].heading);
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(ColumnAlignment(section, m_columns[column].format));
+            return QVariant::fromValue(ColumnAlignment(section, columns[column].format));
         default:
             return {};
     }
@@ -139,101 +118,64 @@ void ListModel::WillChange()
 {
     if (m_pending)
         return;
-    // Views learn of the whole batch at once when control returns to the
-    // event loop; until then they keep their old layout, and data() answers
-    // from the store, which is always consistent.
+    // Views learn of the whole batch at once; until then they keep their old
+    // layout, and data() answers from the store, which is always consistent.
     m_pending = true;
     beginResetModel();
-    QMetaObject::invokeMethod(
-        this, [this] { Flush(); }, Qt::QueuedConnection);
+    if (!m_held)
+        QMetaObject::invokeMethod(
+            this, [this] { Flush(); }, Qt::QueuedConnection);
 }
 
 void ListModel::Flush()
 {
-    if (!m_pending)
+    if (!m_pending || m_held)
         return;
     m_pending = false;
     endResetModel();
 }
 
+void ListModel::SetRedraw(bool redraw)
+{
+    m_held = !redraw;
+    if (redraw)
+        Flush();
+}
+
 int ListModel::InsertColumn(int column, std::string_view heading, int format, int width)
 {
-    if (column < 0)
-        return -1;
-    WillChange();
-    const auto at = std::min(static_cast<std::size_t>(column), m_columns.size());
-    m_columns.insert(m_columns.begin() + static_cast<std::ptrdiff_t>(at), Column{std::string(heading), format, width});
-    for (auto& cells : m_rows) {
-        if (cells.size() > at)
-            cells.insert(cells.begin() + static_cast<std::ptrdiff_t>(at), std::string());
-    }
-    return static_cast<int>(at);
+    if (column >= 0)
+        WillChange();
+    return m_store.InsertColumn(column, heading, format, width);
 }
 
 bool ListModel::DeleteColumn(int column)
 {
-    const auto at = static_cast<std::size_t>(column);
-    if (column < 0 || at >= m_columns.size())
-        return false;
-    WillChange();
-    m_columns.erase(m_columns.begin() + column);
-    for (auto& cells : m_rows) {
-        if (cells.size() > at)
-            cells.erase(cells.begin() + column);
-    }
-    return true;
+    if (column >= 0 && static_cast<std::size_t>(column) < m_store.Columns().size())
+        WillChange();
+    return m_store.DeleteColumn(column);
 }
 
 int ListModel::InsertItem(int item, std::string_view text)
 {
-    if (item < 0)
-        return -1;
-    WillChange();
-    const auto at = std::min(static_cast<std::size_t>(item), m_rows.size());
-    std::vector<std::string> cells;
-    cells.reserve(std::max<std::size_t>(m_columns.size(), 1));
-    cells.emplace_back(text);
-    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(cells));
-    return static_cast<int>(at);
+    if (item >= 0)
+        WillChange();
+    return m_store.InsertItem(item, text);
 }
 
 bool ListModel::SetItemText(int item, int subItem, std::string_view text)
 {
-    const auto row = static_cast<std::size_t>(item);
-    const auto column = static_cast<std::size_t>(subItem);
-    if (item < 0 || row >= m_rows.size() || subItem < 0 || (subItem > 0 && column >= m_columns.size()))
-        return false;
     WillChange();
-    auto& cells = m_rows[row];
-    if (cells.size() <= column)
-        cells.resize(column + 1);
-    cells[column].assign(text);
-    return true;
+    return m_store.SetItemText(item, subItem, text);
 }
 
 bool ListModel::DeleteAllItems()
 {
-    if (m_rows.empty())
-        return true;
-    WillChange();
-    m_rows.clear();
+    if (m_store.Rows() > 0) {
+        WillChange();
+        m_store.DeleteAllItems();
+    }
     return true;
-}
-
-std::string ListModel::ItemText(int item, int subItem) const
-{
-    const auto row = static_cast<std::size_t>(item);
-    const auto column = static_cast<std::size_t>(subItem);
-    if (item < 0 || subItem < 0 || row >= m_rows.size() || column >= m_rows[row].size())
-        return {};
-    return m_rows[row][column];
-}
-
-void ListModel::SetColumnWidth(int column, int width)
-{
-    const auto at = static_cast<std::size_t>(column);
-    if (column >= 0 && at < m_columns.size())
-        m_columns[at].width = width;
 }
 
 void ListModel::SetCellBackground(std::optional<QColor> colour)
@@ -245,7 +187,6 @@ ListView::ListView(QWidget* parent, int rowHeight) : QTableView(parent)
 {
     setHorizontalHeader(new ListHeader(this));
     setModel(&m_model);
-    setItemDelegate(new FirstCellSelectionDelegate(this));
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -274,7 +215,7 @@ ListView::ListView(QWidget* parent, int rowHeight) : QTableView(parent)
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnWidths(); });
     connect(columns, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (!m_applyingWidths)
-            m_model.SetColumnWidth(column, width);
+            m_model.Store().SetColumnWidth(column, width);
     });
 
     m_background = palette().color(QPalette::Base);
@@ -284,7 +225,7 @@ void ListView::ApplyColumnWidths()
 {
     m_applyingWidths = true;
     QHeaderView* columns = horizontalHeader();
-    const auto& list = m_model.Columns();
+    const auto& list = m_model.Store().Columns();
     for (std::size_t i = 0; i < list.size(); ++i)
         columns->resizeSection(static_cast<int>(i), std::max(list[i].width, 0));
     m_applyingWidths = false;
@@ -292,15 +233,10 @@ void ListView::ApplyColumnWidths()
 
 void ListView::SetExtendedStyle(DWORD style)
 {
+    // The one list there is always selects whole rows (LVS_EX_FULLROWSELECT),
+    // as a table view does.
     m_extendedStyle = style;
     setShowGrid((style & LVS_EX_GRIDLINES) != 0);
-    const bool fullRow = (style & LVS_EX_FULLROWSELECT) != 0;
-    if (fullRow == m_fullRowSelect)
-        return;
-    m_fullRowSelect = fullRow;
-    QAbstractItemDelegate* previous = itemDelegate();
-    setItemDelegate(fullRow ? new QStyledItemDelegate(this) : new FirstCellSelectionDelegate(this));
-    delete previous;
 }
 
 void ListView::SetBackground(COLORREF colour)

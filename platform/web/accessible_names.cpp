@@ -1,5 +1,7 @@
 #include "platform/web/accessible_names.h"
 
+#include "platform/common/dialog_rules.h"
+
 namespace {
 
 // Names for the controls that have no label in front of them in their
@@ -51,11 +53,7 @@ std::string AccessibleName(const DialogTemplate& tmpl, std::size_t index)
         if (known.templateId == tmpl.id && known.controlId == item.id && known.imageId == item.imageId)
             return known.name;
     }
-    // An edit or a list shows a value, not a name: it is named after the
-    // static text just before it.
-    const bool showsValue = item.controlClass == ControlClass::Edit || item.controlClass == ControlClass::ComboBox ||
-                            item.controlClass == ControlClass::ListView;
-    if (showsValue && index > 0 && tmpl.items[index - 1].controlClass == ControlClass::Static)
-        return Shown(tmpl.items[index - 1].text);
+    if (const auto label = common::NamingStatic(tmpl.items, index))
+        return Shown(tmpl.items[*label].text);
     return {};
 }

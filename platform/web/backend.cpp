@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "platform/common/dialog_rules.h"
+#include "platform/common/handle_registry.h"
+#include "platform/common/list_store.h"
 #include "platform/dialog.h"
+#include "platform/resources.h"
 #include "platform/web/accessible_names.h"
 #include "platform/web/dom.h"
 #include "platform/window.h"
@@ -20,21 +23,16 @@ namespace {
 
 struct Dialog;
 
-struct ListColumn {
-    std::string heading;
-    int format;
-    int width;
-};
-
-// A list view's contents; the page gets them whole when a handler is done.
+// A list view's contents; the page gets them whole once a handler is done
+// with them (see ListSetRedraw).
 struct ListModel {
-    std::vector<ListColumn> columns;
-    std::vector<std::vector<std::string>> rows;
+    common::ListStore cells;
     DWORD extendedStyle = 0;
     COLORREF background = RGB(255, 255, 255);
     COLORREF textBackground = RGB(255, 255, 255);
     COLORREF textColour = RGB(0, 0, 0);
     bool changed = false;
+    bool held = false;
 };
 
 // A dialog or one of its controls. An HWND points at one of these.
@@ -50,15 +48,9 @@ struct Window {
     std::unique_ptr<ListModel> list;     // a list view's contents
 };
 
-struct MenuEntry {
-    UINT flags;
-    UINT_PTR id;
-    std::string text;
-};
-
 // A window's system menu. An HMENU points at one of these.
 struct SystemMenu {
-    std::vector<MenuEntry> entries;
+    std::vector<common::MenuEntry> entries;
 };
 
 // An icon resource. An HICON points at one; icons live as long as the process.
@@ -70,24 +62,20 @@ struct Dialog {
     Window self;
     const DialogTemplate* tmpl;
     CWnd* owner;
-    std::vector<std::unique_ptr<Window>> controls;  // in tab order
+    std::vector<std::unique_ptr<Window>> controls;  // in tab order, as the template's items
     std::unique_ptr<SystemMenu> menu;
-    Window* defaultButton = nullptr;
     bool ended = false;
     int result = 0;
 };
 
-std::vector<Dialog*> g_running;  // innermost last
-std::unordered_set<const Window*> g_windows;
-std::unordered_set<const SystemMenu*> g_menus;
+common::HandleRegistry<Window> g_windows;
+common::HandleRegistry<SystemMenu> g_menus;
 int g_nextKey = 1;
-int g_baseX = 6;
-int g_baseY = 13;
+common::DialogUnits g_units{6, 13};
 
 Window* Resolve(HWND handle)
 {
-    auto* window = reinterpret_cast<Window*>(handle);
-    return window && g_windows.count(window) ? window : nullptr;
+    return g_windows.Find(handle);
 }
 
 HWND HandleOf(Window& window)
@@ -113,37 +101,20 @@ Dialog* DialogOf(HWND handle)
     return window && window->isDialog ? window->dialog : nullptr;
 }
 
-// value * numerator / denominator, rounded half away from zero.
-int MulDiv(int value, int numerator, int denominator)
-{
-    const long long product = static_cast<long long>(value) * numerator;
-    const long long half = denominator / 2;
-    return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
 int PixelsX(int dialogUnits)
 {
-    return MulDiv(dialogUnits, g_baseX, 4);
+    return g_units.X(dialogUnits);
 }
 
 int PixelsY(int dialogUnits)
 {
-    return MulDiv(dialogUnits, g_baseY, 8);
-}
-
-bool TakesFocus(const Window& window)
-{
-    return window.controlClass != ControlClass::Static && !(window.style & WS_DISABLED);
-}
-
-bool IsTabStop(const Window& window)
-{
-    return TakesFocus(window) && (window.style & WS_TABSTOP);
+    return g_units.Y(dialogUnits);
 }
 
 void CreateDom(Dialog& dialog, const Dialog* parent)
 {
     const DialogTemplate& tmpl = *dialog.tmpl;
+    const std::size_t defaultButton = common::DefaultButton(tmpl.items).value_or(tmpl.items.size());
     webdom::CreateDialog(dialog.self.key, parent ? parent->self.key : 0, tmpl.id, tmpl.caption, PixelsX(tmpl.cx),
                          PixelsY(tmpl.cy), (tmpl.style & WS_SYSMENU) != 0, (tmpl.exStyle & WS_EX_APPWINDOW) != 0);
     for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
@@ -152,7 +123,7 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
         const std::string name = AccessibleName(tmpl, i);
         webdom::CreateControl(dialog.self.key, control.key, static_cast<int>(item.controlClass), item.id, item.style,
                               item.text, PixelsX(item.x), PixelsY(item.y), PixelsX(item.cx), PixelsY(item.cy), name,
-                              &control == dialog.defaultButton);
+                              i == defaultButton, common::TakesDigitsOnly(item));
         const DWORD type = item.style & SS_TYPEMASK;
         if (item.controlClass == ControlClass::Static && (type == SS_ICON || type == SS_BITMAP)) {
             const auto bytes =
@@ -169,16 +140,14 @@ void MakeDialog(Dialog& dialog)
     const DialogTemplate& tmpl = *dialog.tmpl;
     dialog.self = Window{&dialog, g_nextKey++, 0, ControlClass::Static, tmpl.style, true, std::string(tmpl.caption),
                          {}, nullptr};
-    g_windows.insert(&dialog.self);
+    g_windows.Add(dialog.self);
     for (const DialogItem& item : tmpl.items) {
         auto control = std::make_unique<Window>(
             Window{&dialog, g_nextKey++, item.id, item.controlClass, item.style, false, std::string(item.text), {},
                    nullptr});
         if (item.controlClass == ControlClass::ListView)
             control->list = std::make_unique<ListModel>();
-        if (item.controlClass == ControlClass::Button && (item.style & 0xF) == BS_DEFPUSHBUTTON)
-            dialog.defaultButton = control.get();
-        g_windows.insert(control.get());
+        g_windows.Add(*control);
         dialog.controls.push_back(std::move(control));
     }
 }
@@ -186,50 +155,47 @@ void MakeDialog(Dialog& dialog)
 void Unregister(Dialog& dialog)
 {
     for (auto& control : dialog.controls)
-        g_windows.erase(control.get());
-    g_windows.erase(&dialog.self);
+        g_windows.Remove(*control);
+    g_windows.Remove(dialog.self);
     if (dialog.menu)
-        g_menus.erase(dialog.menu.get());
+        g_menus.Remove(*dialog.menu);
 }
 
-// Lists changed by a handler are sent to the page once it is done, so the
-// grid is redrawn once per recalculation rather than once per cell.
-void FlushLists(Dialog& dialog)
+// The page gets a list whole: it lays the grid out and paints it once.
+void SendList(const Window& control)
+{
+    ListModel& list = *control.list;
+    list.changed = false;
+    const common::ListStore& cells = list.cells;
+    std::string columns;
+    for (const common::ListStore::Column& column : cells.Columns()) {
+        columns += std::to_string(column.format);
+        columns += '\x1f';
+        columns += std::to_string(column.width);
+        columns += '\x1f';
+        columns += column.heading;
+        columns += '\x1e';
+    }
+    const int columnCount = static_cast<int>(cells.Columns().size());
+    std::string rows;
+    for (int row = 0; row < static_cast<int>(cells.Rows()); ++row) {
+        for (int column = 0; column < columnCount; ++column) {
+            if (column > 0)
+                rows += '\x1f';
+            rows += cells.ItemText(row, column);
+        }
+        rows += '\x1e';
+    }
+    webdom::FillList(control.key, columns, rows, (list.extendedStyle & LVS_EX_GRIDLINES) != 0, list.background,
+                     list.textBackground, list.textColour);
+}
+
+// Changes made outside any handler are drawn before the loop sleeps.
+void SendChangedLists(Dialog& dialog)
 {
     for (auto& control : dialog.controls) {
-        ListModel* list = control->list.get();
-        if (!list || !list->changed)
-            continue;
-        list->changed = false;
-        std::string columns;
-        for (const ListColumn& column : list->columns) {
-            columns += std::to_string(column.format);
-            columns += '\x1f';
-            columns += std::to_string(column.width);
-            columns += '\x1f';
-            columns += column.heading;
-            columns += '\x1e';
-        }
-        std::size_t size = 0;
-        for (const auto& row : list->rows) {
-            for (const std::string& cell : row)
-                size += cell.size() + 1;
-            size += 1;
-        }
-        std::string rows;
-        rows.reserve(size);
-        for (const auto& row : list->rows) {
-            // Every row has a cell for every column, as a list view shows it.
-            for (std::size_t i = 0; i < list->columns.size(); ++i) {
-                if (i > 0)
-                    rows += '\x1f';
-                if (i < row.size())
-                    rows += row[i];
-            }
-            rows += '\x1e';
-        }
-        webdom::FillList(control->key, columns, rows, (list->extendedStyle & LVS_EX_GRIDLINES) != 0,
-                         list->background, list->textBackground, list->textColour);
+        if (control->list && control->list->changed && !control->list->held)
+            SendList(*control);
     }
 }
 
@@ -244,10 +210,7 @@ Window* ControlByKey(Dialog& dialog, int key)
 
 void SendCommand(Dialog& dialog, int id, UINT code)
 {
-    Message message{MessageKind::Command};
-    message.id = static_cast<UINT>(id);
-    message.code = code;
-    dialog.owner->Dispatch(message);
+    common::SendCommand(*dialog.owner, id, code);
 }
 
 void FocusControl(const Window& control)
@@ -256,60 +219,28 @@ void FocusControl(const Window& control)
     webdom::Focus(control.key, control.controlClass == ControlClass::Edit);
 }
 
-void FocusFirstTabStop(Dialog& dialog)
+std::size_t IndexOf(const Dialog& dialog, const Window* control)
 {
-    for (auto& control : dialog.controls) {
-        if (IsTabStop(*control)) {
-            FocusControl(*control);
-            return;
-        }
-    }
+    std::size_t index = 0;
+    while (index < dialog.controls.size() && dialog.controls[index].get() != control)
+        ++index;
+    return index;
 }
 
 // Tab and Shift+Tab: the next tab stop in template order, round the end.
 void MoveFocus(Dialog& dialog, const Window* from, bool forward)
 {
-    const auto& controls = dialog.controls;
-    const std::size_t count = controls.size();
-    std::size_t start = count;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (controls[i].get() == from)
-            start = i;
-    }
+    const auto items = dialog.tmpl->items;
+    const std::size_t count = items.size();
+    const std::size_t start = IndexOf(dialog, from);
     for (std::size_t step = 1; step <= count; ++step) {
         std::size_t index;
         if (start == count)
             index = forward ? step - 1 : count - step;
         else
             index = forward ? (start + step) % count : (start + count - step) % count;
-        if (IsTabStop(*controls[index])) {
-            FocusControl(*controls[index]);
-            return;
-        }
-    }
-}
-
-// Arrow keys on a push button move within its group, as they do in a dialog.
-void MoveWithinGroup(Dialog& dialog, const Window& from, bool forward)
-{
-    const auto& controls = dialog.controls;
-    std::size_t index = 0;
-    while (index < controls.size() && controls[index].get() != &from)
-        ++index;
-    if (index == controls.size())
-        return;
-    std::size_t first = index;
-    while (first > 0 && !(controls[first]->style & WS_GROUP))
-        --first;
-    std::size_t last = index + 1;
-    while (last < controls.size() && !(controls[last]->style & WS_GROUP))
-        ++last;
-    const std::size_t size = last - first;
-    for (std::size_t step = 1; step < size; ++step) {
-        const std::size_t offset = forward ? step : size - step;
-        const Window& candidate = *controls[first + (index - first + offset) % size];
-        if (TakesFocus(candidate)) {
-            FocusControl(candidate);
+        if (common::IsTabStop(items[index])) {
+            FocusControl(*dialog.controls[index]);
             return;
         }
     }
@@ -319,9 +250,8 @@ SystemMenu& MenuOf(Dialog& dialog)
 {
     if (!dialog.menu) {
         // The standard entries that apply to a window of fixed size.
-        dialog.menu = std::make_unique<SystemMenu>(
-            SystemMenu{{{MF_STRING, SC_MOVE, "&Move"}, {MF_STRING, SC_CLOSE, "&Close"}}});
-        g_menus.insert(dialog.menu.get());
+        dialog.menu = std::make_unique<SystemMenu>(SystemMenu{common::StandardSystemMenu()});
+        g_menus.Add(*dialog.menu);
     }
     return *dialog.menu;
 }
@@ -329,7 +259,7 @@ SystemMenu& MenuOf(Dialog& dialog)
 void OpenSystemMenu(Dialog& dialog, int x, int y)
 {
     std::string entries;
-    for (const MenuEntry& entry : MenuOf(dialog).entries) {
+    for (const common::MenuEntry& entry : MenuOf(dialog).entries) {
         entries += std::to_string(entry.flags & MF_SEPARATOR ? 0 : entry.id);
         entries += '\x1f';
         if (!(entry.flags & MF_SEPARATOR))
@@ -341,30 +271,21 @@ void OpenSystemMenu(Dialog& dialog, int x, int y)
 
 void ChooseSystemCommand(Dialog& dialog, UINT_PTR id)
 {
-    Message message{MessageKind::SysCommand};
-    message.wParam = id;
-    const CWnd::DispatchResult outcome = dialog.owner->Dispatch(message);
-    if (outcome.handled && !outcome.useDefault)
+    if (!common::SystemCommandWantsDefault(*dialog.owner, id))
         return;
-    switch (id & 0xFFF0) {
-        case SC_CLOSE: SendCommand(dialog, IDCANCEL, BN_CLICKED); break;
-        case SC_MOVE: webdom::StartMove(dialog.self.key); break;
-        default: break;
-    }
+    if (!common::DefaultSystemCommand(*dialog.owner, id) && (id & 0xFFF0) == SC_MOVE)
+        webdom::StartMove(dialog.self.key);
 }
 
 void HandleKey(Dialog& dialog, const webdom::Event& event)
 {
     const Window* target = ControlByKey(dialog, event.b);
+    const std::size_t index = IndexOf(dialog, target);
+    const auto items = dialog.tmpl->items;
     switch (static_cast<webdom::KeyCode>(event.a)) {
         case webdom::KeyCode::Enter: {
-            // Enter presses the focused push button, else the default one.
-            if (target && target->controlClass == ControlClass::Button)
-                SendCommand(dialog, target->id, BN_CLICKED);
-            else if (!dialog.defaultButton)
-                SendCommand(dialog, IDOK, BN_CLICKED);
-            else if (!(dialog.defaultButton->style & WS_DISABLED))
-                SendCommand(dialog, dialog.defaultButton->id, BN_CLICKED);
+            const auto focused = index < items.size() ? std::optional<std::size_t>(index) : std::nullopt;
+            SendCommand(dialog, common::EnterCommand(items, focused), BN_CLICKED);
             break;
         }
         case webdom::KeyCode::Escape: SendCommand(dialog, IDCANCEL, BN_CLICKED); break;
@@ -372,8 +293,11 @@ void HandleKey(Dialog& dialog, const webdom::Event& event)
         case webdom::KeyCode::F1: SendCommand(dialog, static_cast<int>(ZENKEL_ID_HELP), BN_CLICKED); break;
         case webdom::KeyCode::ArrowBack:
         case webdom::KeyCode::ArrowForward:
-            if (target && target->controlClass == ControlClass::Button)
-                MoveWithinGroup(dialog, *target, static_cast<webdom::KeyCode>(event.a) == webdom::KeyCode::ArrowForward);
+            // Push buttons take no arrow keys: the arrows move within the group.
+            if (index < items.size() && items[index].controlClass == ControlClass::Button) {
+                const bool forward = static_cast<webdom::KeyCode>(event.a) == webdom::KeyCode::ArrowForward;
+                FocusControl(*dialog.controls[common::NextInGroup(items, index, forward)]);
+            }
             break;
     }
 }
@@ -398,40 +322,39 @@ int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
 {
     if (!owner)
         return -1;
-    // Without a parent the dialog is owned by the innermost running dialog,
-    // which the page keeps disabled while it is open.
-    const Dialog* parentDialog = DialogOf(parent);
-    if (!parentDialog && !g_running.empty())
-        parentDialog = g_running.back();
-
     static bool measured = false;
     if (!measured) {
-        webdom::BaseUnits(tmpl.pointSize, &g_baseX, &g_baseY);
+        int alphabetWidth = 0;
+        int fontHeight = 0;
+        webdom::MeasureFont(tmpl.pointSize, common::Alphabet, &alphabetWidth, &fontHeight);
+        g_units = common::DialogUnits::ForFont(alphabetWidth, fontHeight);
         measured = true;
     }
 
     Dialog dialog{{}, &tmpl, owner, {}, nullptr};
     MakeDialog(dialog);
-    CreateDom(dialog, parentDialog);
-    g_running.push_back(&dialog);
+    // The page keeps the parent disabled while this dialog is open.
+    CreateDom(dialog, DialogOf(parent));
     owner->Attach(HandleOf(dialog.self));
     auto* cdialog = dynamic_cast<CDialog*>(owner);
-    if (cdialog && cdialog->HandleInitDialog())
-        FocusFirstTabStop(dialog);
-    FlushLists(dialog);
+    if (cdialog && cdialog->HandleInitDialog()) {
+        const std::size_t first = common::FirstTabStop(tmpl.items);
+        if (first < dialog.controls.size())
+            FocusControl(*dialog.controls[first]);
+    }
+    SendChangedLists(dialog);
     if (!dialog.ended)
         owner->Dispatch(Message{MessageKind::Paint});
 
     while (!dialog.ended) {
+        SendChangedLists(dialog);
         const webdom::Event event = webdom::WaitEvent();
         // Events queued for a window that a modal one now covers are dropped.
         if (event.dialog != dialog.self.key)
             continue;
         Handle(dialog, event);
-        FlushLists(dialog);
     }
 
-    g_running.pop_back();
     Unregister(dialog);
     webdom::DestroyDialog(dialog.self.key);
     return dialog.result;
@@ -455,12 +378,6 @@ HWND GetDlgItem(HWND dialog, int id)
             return HandleOf(*control);
     }
     return nullptr;
-}
-
-int GetDlgCtrlID(HWND window)
-{
-    const Window* record = Resolve(window);
-    return record ? record->id : 0;
 }
 
 ControlClass GetControlClass(HWND control)
@@ -560,13 +477,13 @@ HMENU GetSystemMenu(HWND window)
 
 bool AppendMenu(HMENU menu, UINT flags, UINT_PTR id, std::string_view text)
 {
-    auto* target = reinterpret_cast<SystemMenu*>(menu);
-    if (!g_menus.count(target))
+    SystemMenu* target = g_menus.Find(menu);
+    if (!target)
         return false;
     if (flags & MF_SEPARATOR)
-        target->entries.push_back(MenuEntry{MF_SEPARATOR, 0, {}});
+        target->entries.push_back(common::MenuEntry{MF_SEPARATOR, 0, {}});
     else
-        target->entries.push_back(MenuEntry{flags, id, std::string(text)});
+        target->entries.push_back(common::MenuEntry{flags, id, std::string(text)});
     return true;
 }
 
@@ -624,7 +541,7 @@ void ListSetTextColor(HWND list, COLORREF color)
 int ListGetHeaderItemCount(HWND list)
 {
     const ListModel* model = ListOf(list);
-    return model ? static_cast<int>(model->columns.size()) : 0;
+    return model ? static_cast<int>(model->cells.Columns().size()) : 0;
 }
 
 bool ListDeleteAllItems(HWND list)
@@ -632,7 +549,7 @@ bool ListDeleteAllItems(HWND list)
     ListModel* model = ListOf(list);
     if (!model)
         return false;
-    model->rows.clear();
+    model->cells.DeleteAllItems();
     model->changed = true;
     return true;
 }
@@ -640,13 +557,8 @@ bool ListDeleteAllItems(HWND list)
 bool ListDeleteColumn(HWND list, int column)
 {
     ListModel* model = ListOf(list);
-    if (!model || column < 0 || static_cast<std::size_t>(column) >= model->columns.size())
+    if (!model || !model->cells.DeleteColumn(column))
         return false;
-    model->columns.erase(model->columns.begin() + column);
-    for (auto& row : model->rows) {
-        if (static_cast<std::size_t>(column) < row.size())
-            row.erase(row.begin() + column);
-    }
     model->changed = true;
     return true;
 }
@@ -654,71 +566,38 @@ bool ListDeleteColumn(HWND list, int column)
 int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
 {
     ListModel* model = ListOf(list);
-    if (!model || column < 0)
+    if (!model)
         return -1;
-    const std::size_t position = std::min(static_cast<std::size_t>(column), model->columns.size());
-    // A column given no width is as wide as its heading with some room.
-    if (width < 0)
-        width = static_cast<int>(heading.size()) * g_baseX + 12;
-    model->columns.insert(model->columns.begin() + static_cast<std::ptrdiff_t>(position),
-                          ListColumn{std::string(heading), format, width});
-    for (auto& row : model->rows) {
-        if (position < row.size())
-            row.insert(row.begin() + static_cast<std::ptrdiff_t>(position), std::string());
-    }
     model->changed = true;
-    return static_cast<int>(position);
+    return model->cells.InsertColumn(column, heading, format, width);
 }
 
 int ListInsertItem(HWND list, int item, std::string_view text)
 {
     ListModel* model = ListOf(list);
-    if (!model || item < 0)
+    if (!model)
         return -1;
-    const std::size_t position = std::min(static_cast<std::size_t>(item), model->rows.size());
-    std::vector<std::string> row(std::max<std::size_t>(model->columns.size(), 1));
-    row[0] = std::string(text);
-    model->rows.insert(model->rows.begin() + static_cast<std::ptrdiff_t>(position), std::move(row));
     model->changed = true;
-    return static_cast<int>(position);
+    return model->cells.InsertItem(item, text);
 }
 
 bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
 {
     ListModel* model = ListOf(list);
-    if (!model || item < 0 || subItem < 0 || static_cast<std::size_t>(item) >= model->rows.size() ||
-        static_cast<std::size_t>(subItem) >= model->columns.size())
+    if (!model || !model->cells.SetItemText(item, subItem, text))
         return false;
-    auto& row = model->rows[static_cast<std::size_t>(item)];
-    if (row.size() <= static_cast<std::size_t>(subItem))
-        row.resize(static_cast<std::size_t>(subItem) + 1);
-    row[static_cast<std::size_t>(subItem)] = std::string(text);
     model->changed = true;
     return true;
 }
 
-int ListGetItemCount(HWND list)
+void ListSetRedraw(HWND list, bool redraw)
 {
-    const ListModel* model = ListOf(list);
-    return model ? static_cast<int>(model->rows.size()) : 0;
-}
-
-std::string ListGetItemText(HWND list, int item, int subItem)
-{
-    const ListModel* model = ListOf(list);
-    if (!model || item < 0 || subItem < 0 || static_cast<std::size_t>(item) >= model->rows.size())
-        return {};
-    const auto& row = model->rows[static_cast<std::size_t>(item)];
-    return static_cast<std::size_t>(subItem) < row.size() ? row[static_cast<std::size_t>(subItem)] : std::string();
-}
-
-ListColumnInfo ListGetColumn(HWND list, int column)
-{
-    const ListModel* model = ListOf(list);
-    if (!model || column < 0 || static_cast<std::size_t>(column) >= model->columns.size())
-        return {};
-    const ListColumn& info = model->columns[static_cast<std::size_t>(column)];
-    return {info.heading, info.format, info.width};
+    Window* control = ControlOf(list, ControlClass::ListView);
+    if (!control)
+        return;
+    control->list->held = !redraw;
+    if (redraw && control->list->changed)
+        SendList(*control);
 }
 
 int ComboAddString(HWND combo, std::string_view text)
@@ -748,20 +627,6 @@ int ComboGetCurSel(HWND combo)
 {
     const Window* box = ControlOf(combo, ControlClass::ComboBox);
     return box ? webdom::ComboSelection(box->key) : CB_ERR;
-}
-
-int ComboGetCount(HWND combo)
-{
-    const Window* box = ControlOf(combo, ControlClass::ComboBox);
-    return box ? static_cast<int>(box->items.size()) : 0;
-}
-
-std::string ComboGetLBText(HWND combo, int index)
-{
-    const Window* box = ControlOf(combo, ControlClass::ComboBox);
-    if (!box || index < 0 || static_cast<std::size_t>(index) >= box->items.size())
-        return {};
-    return box->items[static_cast<std::size_t>(index)];
 }
 
 }  // namespace backend

@@ -9,10 +9,10 @@ EM_ASYNC_JS(void, zdom_wait_event, (int* out), {
     const e = await ZenkelDom.next();
     for (let i = 0; i < 5; i++) HEAP32[(out >> 2) + i] = e[i] | 0;
 });
-EM_JS(void, zdom_base_units, (int pointSize, int* out), {
-    const u = ZenkelDom.baseUnits(pointSize);
-    HEAP32[out >> 2] = u[0];
-    HEAP32[(out >> 2) + 1] = u[1];
+EM_JS(void, zdom_measure_font, (int pointSize, const char* text, int length, int* out), {
+    const size = ZenkelDom.measureFont(pointSize, UTF8ToString(text, length));
+    HEAP32[out >> 2] = size[0];
+    HEAP32[(out >> 2) + 1] = size[1];
 });
 EM_JS(void, zdom_create_dialog, (int key, int parentKey, int templateId, const char* caption, int length, int width,
                                  int height, int flags), {
@@ -21,9 +21,9 @@ EM_JS(void, zdom_create_dialog, (int key, int parentKey, int templateId, const c
 EM_JS(void, zdom_destroy_dialog, (int key), { ZenkelDom.destroyDialog(key); });
 EM_JS(void, zdom_create_control, (int dialogKey, int key, int controlClass, int id, unsigned style, const char* text,
                                   int length, int x, int y, int width, int height, const char* name, int nameLength,
-                                  int isDefault), {
+                                  int flags), {
     ZenkelDom.createControl(dialogKey, key, controlClass, id, style >>> 0, UTF8ToString(text, length), x, y, width,
-                            height, UTF8ToString(name, nameLength), isDefault);
+                            height, UTF8ToString(name, nameLength), flags);
 });
 EM_JS(void, zdom_set_image, (int key, const char* type, int typeLength, const unsigned char* data, int size), {
     ZenkelDom.setImage(key, UTF8ToString(type, typeLength), HEAPU8.slice(data, data + size));
@@ -75,12 +75,12 @@ Event WaitEvent()
     return Event{static_cast<EventKind>(fields[0]), fields[1], fields[2], fields[3], fields[4]};
 }
 
-void BaseUnits(int pointSize, int* cx, int* cy)
+void MeasureFont(int pointSize, std::string_view text, int* width, int* height)
 {
-    int units[2] = {};
-    zdom_base_units(pointSize, units);
-    *cx = units[0];
-    *cy = units[1];
+    int size[2] = {};
+    zdom_measure_font(pointSize, text.data(), Length(text), size);
+    *width = size[0];
+    *height = size[1];
 }
 
 void CreateDialog(int key, int parentKey, int templateId, std::string_view caption, int width, int height,
@@ -96,10 +96,10 @@ void DestroyDialog(int key)
 }
 
 void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned style, std::string_view text, int x,
-                   int y, int width, int height, std::string_view name, bool isDefault)
+                   int y, int width, int height, std::string_view name, bool isDefault, bool digitsOnly)
 {
     zdom_create_control(dialogKey, key, controlClass, id, style, text.data(), Length(text), x, y, width, height,
-                        name.data(), Length(name), isDefault ? 1 : 0);
+                        name.data(), Length(name), (isDefault ? 1 : 0) | (digitsOnly ? 2 : 0));
 }
 
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size)

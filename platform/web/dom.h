@@ -24,14 +24,14 @@ struct Event {
 // Waits until the page has an event and takes it; the program sleeps meanwhile.
 Event WaitEvent();
 
-// The dialog font's base units for dialog-unit conversion: average letter width and line height.
-void BaseUnits(int pointSize, int* cx, int* cy);
+// The advance of `text` and the line height, in pixels, in the dialog font.
+void MeasureFont(int pointSize, std::string_view text, int* width, int* height);
 
 void CreateDialog(int key, int parentKey, int templateId, std::string_view caption, int width, int height,
                   bool closeButton, bool appWindow);
 void DestroyDialog(int key);
 void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned style, std::string_view text, int x,
-                   int y, int width, int height, std::string_view name, bool isDefault);
+                   int y, int width, int height, std::string_view name, bool isDefault, bool digitsOnly);
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size);
 void SetFavicon(const unsigned char* data, std::size_t size);
 void SetText(int key, std::string_view text);

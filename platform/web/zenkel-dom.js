@@ -10,7 +10,6 @@ var ZenkelDom = (function () {
   const BN_CLICKED = 0;
   const CBN_SELCHANGE = 1;
   const ES_READONLY = 0x800;
-  const ES_NUMBER = 0x2000;
   const SS_TYPEMASK = 0x1f;
   const SS_ICON = 0x3;
   const SS_BITMAP = 0xe;
@@ -106,12 +105,11 @@ var ZenkelDom = (function () {
     return 0;
   }
 
-  function baseUnits(pointSize) {
+  function measureFont(pointSize, text) {
     const context = document.createElement('canvas').getContext('2d');
     context.font = font(pointSize);
-    const letters = context.measureText('ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz');
-    const height = Math.ceil(letters.fontBoundingBoxAscent + letters.fontBoundingBoxDescent);
-    return [((Math.round(letters.width) / 26 + 1) / 2) | 0, height];
+    const size = context.measureText(text);
+    return [Math.round(size.width), Math.ceil(size.fontBoundingBoxAscent + size.fontBoundingBoxDescent)];
   }
 
   function createDialog(key, parentKey, templateId, caption, width, height, flags) {
@@ -187,7 +185,7 @@ var ZenkelDom = (function () {
     }
   }
 
-  function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, isDefault) {
+  function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags) {
     const dialog = dialogByKey(dialogKey);
     let element;
     switch (controlClass) {
@@ -195,7 +193,7 @@ var ZenkelDom = (function () {
         element = make('button', 'zk-button');
         element.type = 'button';
         withMnemonic(element, text);
-        if (isDefault) {
+        if (flags & 1) {
           element.classList.add('zk-default');
           dialog.defaultButton = element;
         }
@@ -209,7 +207,7 @@ var ZenkelDom = (function () {
         element.autocomplete = 'off';
         if (!(style & WS_BORDER)) element.classList.add('zk-flat');
         if (style & ES_READONLY) element.readOnly = true;
-        if (style & ES_NUMBER) {
+        if (flags & 2) {
           element.inputMode = 'numeric';
           // Typed characters other than digits are refused; pasting goes around this.
           element.addEventListener('beforeinput', (event) => {
@@ -614,7 +612,7 @@ var ZenkelDom = (function () {
   }
 
   return {
-    next, whenIdle, baseUnits, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
+    next, whenIdle, measureFont, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
     comboAdd, comboSelect, comboSelection, fillList, focus, openMenu, startMove, programEnded,
   };
 })();

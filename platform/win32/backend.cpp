@@ -19,67 +19,11 @@ HINSTANCE Module()
     return ::GetModuleHandleA(nullptr);
 }
 
-// The modal dialogs now running, innermost last. A dialog opened with no
-// parent is owned by the innermost one, so that window is disabled while
-// the new one runs, the way a modal window on this platform behaves.
-std::vector<HWND>& RunningDialogs()
-{
-    static std::vector<HWND> dialogs;
-    return dialogs;
-}
-
 // Paint structures between BeginPaint and EndPaint, innermost last.
 std::vector<std::pair<HWND, PAINTSTRUCT>>& OpenPaints()
 {
     static std::vector<std::pair<HWND, PAINTSTRUCT>> paints;
     return paints;
-}
-
-// List views being refilled with their drawing switched off. Drawing each
-// change as it happens would redraw the grid and its scroll bars once per
-// inserted cell; a handler's changes are drawn together once it returns.
-struct ListBatch {
-    int handlersRunning = 0;
-    std::vector<HWND> quiet;
-};
-
-ListBatch& Batch()
-{
-    static ListBatch batch;
-    return batch;
-}
-
-void QuietWhileHandling(HWND list)
-{
-    ListBatch& batch = Batch();
-    if (batch.handlersRunning == 0)
-        return;
-    for (HWND quiet : batch.quiet) {
-        if (quiet == list)
-            return;
-    }
-    ::SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    batch.quiet.push_back(list);
-}
-
-// Runs one message handler; lists it changed are drawn when it returns.
-template <typename Handler>
-auto Handling(Handler handler)
-{
-    ListBatch& batch = Batch();
-    const std::size_t mark = batch.quiet.size();
-    ++batch.handlersRunning;
-    auto result = handler();
-    --batch.handlersRunning;
-    for (std::size_t i = mark; i < batch.quiet.size(); ++i) {
-        HWND list = batch.quiet[i];
-        if (::IsWindow(list)) {
-            ::SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-            ::InvalidateRect(list, nullptr, TRUE);
-        }
-    }
-    batch.quiet.resize(mark);
-    return result;
 }
 
 CDialog* OwnerOf(HWND dialog)
@@ -131,11 +75,10 @@ INT_PTR InitDialog(HWND dialog, LPARAM param)
     auto* owner = reinterpret_cast<CDialog*>(param);
     ::SetWindowLongPtrA(dialog, DWLP_USER, param);
     owner->Attach(dialog);
-    RunningDialogs().push_back(dialog);
 
     RECT before;
     ::GetWindowRect(dialog, &before);
-    const BOOL focusFirst = Handling([owner] { return owner->HandleInitDialog(); });
+    const BOOL focusFirst = owner->HandleInitDialog();
     RECT after;
     ::GetWindowRect(dialog, &after);
     if (before.left == after.left && before.top == after.top)
@@ -146,7 +89,7 @@ INT_PTR InitDialog(HWND dialog, LPARAM param)
 
 INT_PTR Dispatch(HWND dialog, CDialog& owner, const Message& message, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    const CWnd::DispatchResult outcome = Handling([&] { return owner.Dispatch(message); });
+    const CWnd::DispatchResult outcome = owner.Dispatch(message);
     if (outcome.handled && !outcome.useDefault) {
         // Unlike other messages, a dialog procedure returns the icon itself.
         if (msg == WM_QUERYDRAGICON)
@@ -213,14 +156,9 @@ void Initialise(const char*)
 int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
 {
     const std::vector<WORD> words = win32::BuildDialogTemplateEx(tmpl);
-    auto& running = RunningDialogs();
-    if (!parent && !running.empty())
-        parent = running.back();
-    const std::size_t depth = running.size();
     const INT_PTR result =
         ::DialogBoxIndirectParamA(Module(), reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), parent, DialogProcedure,
                                   reinterpret_cast<LPARAM>(static_cast<CDialog*>(owner)));
-    running.resize(depth);
     return result == -1 ? -1 : static_cast<int>(result);
 }
 
@@ -232,11 +170,6 @@ void EndDialog(HWND dialog, int result)
 HWND GetDlgItem(HWND dialog, int id)
 {
     return dialog ? ::GetDlgItem(dialog, id) : nullptr;
-}
-
-int GetDlgCtrlID(HWND window)
-{
-    return ::GetDlgCtrlID(window);
 }
 
 ControlClass GetControlClass(HWND control)
@@ -372,37 +305,29 @@ int ListGetHeaderItemCount(HWND list)
 
 bool ListDeleteAllItems(HWND list)
 {
-    QuietWhileHandling(list);
     return ::SendMessageA(list, LVM_DELETEALLITEMS, 0, 0) != FALSE;
 }
 
 bool ListDeleteColumn(HWND list, int column)
 {
-    QuietWhileHandling(list);
     return ::SendMessageA(list, LVM_DELETECOLUMN, static_cast<WPARAM>(column), 0) != FALSE;
 }
 
 int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
 {
-    QuietWhileHandling(list);
     std::string text = Terminated(heading);
     LVCOLUMNA info{};
-    info.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM;
+    info.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM | LVCF_WIDTH;
     info.fmt = format;
     info.pszText = text.data();
     info.iSubItem = column;
-    // A width of -1 keeps the list view's own default.
-    if (width != -1) {
-        info.mask |= LVCF_WIDTH;
-        info.cx = width;
-    }
+    info.cx = width;
     return static_cast<int>(
         ::SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info)));
 }
 
 int ListInsertItem(HWND list, int item, std::string_view text)
 {
-    QuietWhileHandling(list);
     std::string buffer = Terminated(text);
     LVITEMA info{};
     info.mask = LVIF_TEXT;
@@ -413,7 +338,6 @@ int ListInsertItem(HWND list, int item, std::string_view text)
 
 bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
 {
-    QuietWhileHandling(list);
     std::string buffer = Terminated(text);
     LVITEMA info{};
     info.iSubItem = subItem;
@@ -421,40 +345,13 @@ bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
     return ::SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&info)) != FALSE;
 }
 
-int ListGetItemCount(HWND list)
+void ListSetRedraw(HWND list, bool redraw)
 {
-    return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-}
-
-std::string ListGetItemText(HWND list, int item, int subItem)
-{
-    // The message reports how much it copied, not how long the text is, so
-    // grow the buffer until the text fits with room to spare.
-    for (std::size_t size = 64;; size *= 2) {
-        std::string buffer(size, '\0');
-        LVITEMA info{};
-        info.iSubItem = subItem;
-        info.pszText = buffer.data();
-        info.cchTextMax = static_cast<int>(size);
-        const auto copied = static_cast<std::size_t>(
-            ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&info)));
-        if (copied + 1 < size) {
-            buffer.resize(copied);
-            return buffer;
-        }
-    }
-}
-
-ListColumnInfo ListGetColumn(HWND list, int column)
-{
-    char text[256] = {};
-    LVCOLUMNA info{};
-    info.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
-    info.pszText = text;
-    info.cchTextMax = static_cast<int>(sizeof text);
-    if (!::SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info)))
-        return {};
-    return {text, info.fmt & LVCFMT_JUSTIFYMASK, info.cx};
+    if (!::IsWindow(list))
+        return;
+    ::SendMessageA(list, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+    if (redraw)
+        ::InvalidateRect(list, nullptr, TRUE);
 }
 
 int ComboAddString(HWND combo, std::string_view text)
@@ -470,23 +367,6 @@ int ComboSetCurSel(HWND combo, int index)
 int ComboGetCurSel(HWND combo)
 {
     return static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
-}
-
-int ComboGetCount(HWND combo)
-{
-    return static_cast<int>(::SendMessageA(combo, CB_GETCOUNT, 0, 0));
-}
-
-std::string ComboGetLBText(HWND combo, int index)
-{
-    const auto length = ::SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == CB_ERR)
-        return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const auto copied =
-        ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
-    return text;
 }
 
 }  // namespace backend

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <stdexcept>
 #include <system_error>
 
@@ -22,7 +23,7 @@ namespace {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv)
+ProcessResult RunProcess(const std::vector<std::string>& argv, OutputSink sink)
 {
     int outPipe[2];
     int errPipe[2];
@@ -32,10 +33,35 @@ ProcessResult RunProcess(const std::vector<std::string>& argv)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    switch (sink) {
+        case OutputSink::Captured:
+        case OutputSink::ClosedPipe:
+            posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+            break;
+        case OutputSink::DevFull:
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+            break;
+        case OutputSink::Closed:
+            posix_spawn_file_actions_addclose(&actions, 1);
+            break;
+    }
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
+
+    // The reader goes before the child starts, so its first write finds no
+    // one; the test runner may have SIGPIPE ignored, the child should not.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (sink == OutputSink::ClosedPipe) {
+        close(outPipe[0]);
+        outPipe[0] = -1;
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
 
     std::vector<char*> args;
     for (const std::string& arg : argv)
@@ -43,12 +69,14 @@ ProcessResult RunProcess(const std::vector<std::string>& argv)
     args.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const int spawned = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     close(outPipe[1]);
     close(errPipe[1]);
     if (spawned != 0) {
-        close(outPipe[0]);
+        if (outPipe[0] >= 0)
+            close(outPipe[0]);
         close(errPipe[0]);
         errno = spawned;
         Fail("posix_spawn");
@@ -59,6 +87,12 @@ ProcessResult RunProcess(const std::vector<std::string>& argv)
     std::array<pollfd, 2> fds = {{{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}}};
     std::array<std::string*, 2> sinks = {&result.out, &result.err};
     int open = 2;
+    if (sink != OutputSink::Captured) {
+        if (fds[0].fd >= 0)
+            close(fds[0].fd);
+        fds[0].fd = -1;
+        open = 1;
+    }
     while (open > 0) {
         if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
@@ -86,5 +120,6 @@ ProcessResult RunProcess(const std::vector<std::string>& argv)
             Fail("waitpid");
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }

@@ -10,6 +10,7 @@
 #include "cli/table_formats.h"
 #include "core/progress_table.h"
 #include "readers.h"
+#include "skill_index.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ ProgressTable AwkwardTable()
                      {"Say \"hi\"", ColumnAlign::Left, 70},
                      {"two\r\nlines", ColumnAlign::Left, 80},
                      {"", ColumnAlign::Left, 10}};
-    table.rows = {{{"8", "x,y", "\"", "\n", ""}}, {{"9", " lead", "trail ", "-", "\x01"}}};
+    table.rows = {{"8", "x,y", "\"", "\n", ""}, {"9", " lead", "trail ", "-", "\x01"}};
     return table;
 }
 
-TEST(CsvField, QuotesOnlyWhatRfc4180Needs)
+TEST(CsvField, QuotesOnlyCommasQuotesAndLineBreaks)
 {
     struct Case {
         const char* rule;
@@ -138,21 +139,24 @@ TEST(FindSkill, AcceptsIndexLabelOrFirstWordInAnyCase)
 {
     struct Case {
         const char* rule;
-        std::string_view name;
+        std::string name;
         std::optional<std::size_t> index;
     };
+    const std::size_t last = SkillCatalogue.size() - 1;
+    const std::size_t mining = SkillIndex("Mining");
     const Case cases[] = {
         {"first index", "0", 0},
-        {"last index", "10", 10},
-        {"leading zero is still the index", "06", 6},
-        {"past the catalogue", "11", std::nullopt},
+        {"last index", std::to_string(last), last},
+        {"leading zero is still the index", "0" + std::to_string(mining), mining},
+        {"past the catalogue", std::to_string(last + 1), std::nullopt},
         {"huge index", "99999999999999999999999", std::nullopt},
         {"negative index", "-1", std::nullopt},
-        {"signed index", "+6", std::nullopt},
-        {"lower case", "mining", 6},
-        {"upper case", "WOODCUTTING", 10},
-        {"first word of a long label", "combat", 0},
-        {"whole long label in any case", "combat (attack, strength, defense, ranger)", 0},
+        {"signed index", "+" + std::to_string(mining), std::nullopt},
+        {"lower case", "mining", mining},
+        {"upper case", "WOODCUTTING", SkillIndex("Woodcutting")},
+        {"first word of a long label", "combat", SkillIndex("Combat (Attack, Strength, Defense, Ranger)")},
+        {"whole long label in any case", "combat (attack, strength, defense, ranger)",
+         SkillIndex("Combat (Attack, Strength, Defense, Ranger)")},
         {"a later word is not a name", "Attack", std::nullopt},
         {"prefix is not a name", "Min", std::nullopt},
         {"blanks are not trimmed", " mining", std::nullopt},

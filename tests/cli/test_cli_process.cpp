@@ -1,6 +1,9 @@
 // zenkel-cli run as a real process: what it prints, where, and its exit status.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "core/progress_table.h"
 #include "readers.h"
 #include "run_process.h"
+#include "skill_index.h"
 
 namespace {
 
@@ -70,18 +74,10 @@ JsonValue JsonOutput(const std::vector<std::string>& args)
 
 TEST(CliSkills, ListsIndexTabLabelInCatalogueOrder)
 {
-    EXPECT_EQ(Output({"skills"}),
-              "0\tCombat (Attack, Strength, Defense, Ranger)\n"
-              "1\tCooking\n"
-              "2\tCrafting\n"
-              "3\tFiremaking\n"
-              "4\tFishing\n"
-              "5\tMagic\n"
-              "6\tMining\n"
-              "7\tPrayer\n"
-              "8\tRunecrafting\n"
-              "9\tSmithing\n"
-              "10\tWoodcutting\n");
+    std::string expected;
+    for (std::size_t i = 0; i < SkillCatalogue.size(); ++i)
+        expected += std::to_string(i) + "\t" + std::string(SkillCatalogue[i].listLabel) + "\n";
+    EXPECT_EQ(Output({"skills"}), expected);
 }
 
 TEST(CliLevel, PrintsTheLevelOfTheCurve)
@@ -128,7 +124,7 @@ const TableCase TableCases[] = {
      88,
      {"12", "1584", "17", "17", "5", "5"}},
     {"skill by index",
-     {"6", "1500"},
+     {std::to_string(SkillIndex("Mining")), "1500"},
      " Level: 11",
      {"Level", "XP", "Clay", "Rune ess", "Copper", "Tin"},
      88,
@@ -437,15 +433,19 @@ TEST(CliErrors, ExitTwoWithOneLineReasonAndNoOutput)
         std::vector<std::string> args;
         std::vector<std::string> reasonHas;
     };
+    std::vector<std::string> skillNames = {"unknown skill", "alchemy"};
+    for (const SkillDef& skill : SkillCatalogue) {
+        const std::string_view label = skill.listLabel;
+        skillNames.emplace_back(label.substr(0, label.find(' ')));
+    }
+    skillNames.push_back("or an index 0 to " + std::to_string(SkillCatalogue.size() - 1));
+    const std::string pastTheCatalogue = std::to_string(SkillCatalogue.size());
     const Case cases[] = {
         {"no command", {}, {"missing command"}},
         {"unknown command", {"frobnicate"}, {"unknown command", "frobnicate"}},
         {"unknown tool option", {"--verbose"}, {"unknown option", "--verbose"}},
-        {"unknown skill lists the valid names",
-         {"table", "alchemy", "0"},
-         {"unknown skill", "alchemy", "Combat", "Cooking", "Crafting", "Firemaking", "Fishing", "Magic", "Mining",
-          "Prayer", "Runecrafting", "Smithing", "Woodcutting"}},
-        {"index past the catalogue", {"table", "11", "0"}, {"unknown skill", "'11'"}},
+        {"unknown skill lists the valid names and indexes", {"table", "alchemy", "0"}, skillNames},
+        {"index past the catalogue", {"table", pastTheCatalogue, "0"}, {"unknown skill", "'" + pastTheCatalogue + "'"}},
         {"a prefix of a name is not a name", {"table", "min", "0"}, {"unknown skill"}},
         {"xp with trailing letters", {"table", "mining", "12a"}, {"XP", "12a"}},
         {"empty xp is not zero", {"table", "mining", ""}, {"XP", "not a number"}},
@@ -464,7 +464,7 @@ TEST(CliErrors, ExitTwoWithOneLineReasonAndNoOutput)
         {"bad combat level names its field", {"combat", "1", "1", "x", "1", "1", "1", "1"}, {"DEFENSE", "'x'"}},
         {"help for an unknown command", {"help", "frobnicate"}, {"unknown command", "frobnicate"}},
         {"version takes nothing", {"--version", "now"}, {"now"}},
-        {"control characters stay on one line", {"level", "1\n2"}, {"XP", "not a number"}},
+        {"control characters stay on one line", {"level", "1\n2"}, {"XP", "not a number", "'1\\x0a2'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -501,9 +501,79 @@ TEST(CliHelp, HelpWinsOverOtherMistakesOnTheLine)
     EXPECT_EQ(Output({"table", "prayer", "-5", "--help"}), help);
 }
 
-TEST(CliVersion, PrintsTheProgramVersion)
+// However long or strange the argument, the line quotes at most 40 bytes of
+// it, as printable ASCII.
+TEST(CliErrors, EchoedArgumentIsShortAndPrintable)
 {
-    EXPECT_EQ(Output({"--version"}), "1.0.0.1\n");
+    struct Case {
+        const char* rule;
+        std::string xp;
+        std::string quoted;  // between the quotes
+        bool cut;            // followed by "..."
+    };
+    const std::string forty(40, '7');
+    std::string fortyEscapes;
+    for (int i = 0; i < 40; ++i)
+        fortyEscapes += "\\x01";
+    const Case cases[] = {
+        {"longest argument the system passes", std::string(131070, '7') + "x", forty, true},
+        {"forty bytes are quoted whole", forty.substr(1) + "x", forty.substr(1) + "x", false},
+        {"forty-one are cut", forty + "x", forty, true},
+        {"invalid UTF-8", "\xff\xfe", "\\xff\\xfe", false},
+        {"valid UTF-8 is escaped too", "caf\xc3\xa9", "caf\\xc3\\xa9", false},
+        {"control characters", "1\r\t\x1b[2J", "1\\x0d\\x09\\x1b[2J", false},
+        {"delete", "\x7f", "\\x7f", false},
+        {"a backslash is doubled so escapes stay unambiguous", "a\\x41", "a\\\\x41", false},
+        {"escapes count as one byte of the forty", std::string(45, '\x01'), fortyEscapes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        std::string expected = "zenkel-cli: XP is not a number: '";
+        expected.append(c.quoted).append(c.cut ? "'...\n" : "'\n");
+        const ProcessResult result = Cli({"level", c.xp});
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, expected);
+    }
+}
+
+// A failed write is a failure, however large the output: status 1 and one
+// line that names the cause.
+TEST(CliOutput, FailedWriteExitsOneAndSaysWhy)
+{
+    struct Case {
+        const char* rule;
+        OutputSink sink;
+        std::vector<std::string> args;
+        int error;
+    };
+    const Case cases[] = {
+        {"full disk, output within the stdio buffer", OutputSink::DevFull, {"level", "0"}, ENOSPC},
+        {"full disk, a table", OutputSink::DevFull, {"table", "mining", "1500"}, ENOSPC},
+        {"full disk, the largest table as JSON", OutputSink::DevFull, {"table", "0", "0", "--format", "json"}, ENOSPC},
+        {"closed descriptor, small output", OutputSink::Closed, {"--version"}, EBADF},
+        {"closed descriptor, the largest table", OutputSink::Closed, {"table", "0", "0"}, EBADF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        std::vector<std::string> argv = {ZENKEL_CLI_PATH};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ProcessResult result = RunProcess(argv, c.sink);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err,
+                  "zenkel-cli: cannot write to standard output: " + std::string(std::strerror(c.error)) + "\n");
+    }
+}
+
+TEST(CliOutput, ClosedPipeEndsQuietly)
+{
+    const ProcessResult result = RunProcess({ZENKEL_CLI_PATH, "table", "0", "0"}, OutputSink::ClosedPipe);
+    EXPECT_EQ(result.signal, SIGPIPE);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(CliVersion, PrintsTheToolNameAndVersion)
+{
+    EXPECT_EQ(Output({"--version"}), "zenkel-cli 1.0.0.1\n");
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 // reads back what the windows show. Run it through scripts/with-xvfb.sh,
 // which provides the server; exits 77 (skipped) without a display.
 #include <QApplication>
-#include <QHeaderView>
 #include <QMenu>
-#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -30,9 +28,10 @@
 
 #include "catalogue/catalogue.h"
 #include "core/progress_table.h"
+#include "main_window.h"
 #include "platform/app.h"
 #include "platform/backend.h"
-#include "platform/qt/inspect.h"
+#include "qt_inspect.h"
 #include "res/resource.h"
 
 extern char** environ;
@@ -167,21 +166,18 @@ MainState ReadMain(HWND dialog)
 {
     MainState state;
     state.caption = backend::GetWindowText(dialog);
-    const HWND combo = backend::GetDlgItem(dialog, IDC_SKILL_COMBO);
-    state.skill = backend::ComboGetLBText(combo, backend::ComboGetCurSel(combo));
-    state.xp = backend::GetWindowText(backend::GetDlgItem(dialog, IDC_XP_EDIT));
-    state.level = backend::GetWindowText(backend::GetDlgItem(dialog, IDC_LEVEL_LABEL));
+    state.skill = gui::ControlText(dialog, IDC_SKILL_COMBO);
+    state.xp = gui::ControlText(dialog, IDC_XP_EDIT);
+    state.level = gui::ControlText(dialog, IDC_LEVEL_LABEL);
     const HWND list = backend::GetDlgItem(dialog, IDC_PROGRESS_LIST);
-    state.columns = backend::ListGetHeaderItemCount(list);
-    state.rows = backend::ListGetItemCount(list);
-    if (auto* view = dynamic_cast<QTableView*>(qtbackend::WidgetOf(list))) {
-        state.shownColumns = view->horizontalHeader()->count();
-        state.shownRows = view->verticalHeader()->count();
-    }
-    if (state.rows > 0) {
-        for (int column = 0; column < state.columns; ++column)
-            state.firstRow.push_back(backend::ListGetItemText(list, 0, column));
-    }
+    const gui::Grid grid = gui::ReadGrid(list);
+    state.columns = static_cast<int>(grid.columns.size());
+    state.rows = static_cast<int>(grid.rows.size());
+    const gui::ShownSize shown = gui::ShownSizeOf(list);
+    state.shownColumns = shown.columns;
+    state.shownRows = shown.rows;
+    if (!grid.rows.empty())
+        state.firstRow = grid.rows.front();
     return state;
 }
 
@@ -192,10 +188,10 @@ RatingState ReadRating(HWND dialog)
     RatingState state;
     state.caption = backend::GetWindowText(dialog);
     for (std::size_t i = 0; i < Fields.size(); ++i)
-        state.levels[i] = backend::GetWindowText(backend::GetDlgItem(dialog, Fields[i]));
-    state.close = backend::GetWindowText(backend::GetDlgItem(dialog, IDC_CLOSE_COMBAT));
-    state.ranger = backend::GetWindowText(backend::GetDlgItem(dialog, IDC_RANGER_COMBAT));
-    state.magic = backend::GetWindowText(backend::GetDlgItem(dialog, IDC_MAGIC_COMBAT));
+        state.levels[i] = gui::ControlText(dialog, Fields[i]);
+    state.close = gui::ControlText(dialog, IDC_CLOSE_COMBAT);
+    state.ranger = gui::ControlText(dialog, IDC_RANGER_COMBAT);
+    state.magic = gui::ControlText(dialog, IDC_MAGIC_COMBAT);
     return state;
 }
 
@@ -212,7 +208,7 @@ Focus ReadFocus(HWND dialog)
     QWidget* widget = qtbackend::WidgetOf(dialog);
     focus.active = widget && QApplication::activeWindow() == widget;
     if (QWidget* focused = QApplication::focusWidget(); focused && focused->window() == widget)
-        focus.control = backend::GetDlgCtrlID(qtbackend::HandleOf(focused));
+        focus.control = qtbackend::GetDlgCtrlID(qtbackend::HandleOf(focused));
     return focus;
 }
 

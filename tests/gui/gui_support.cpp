@@ -9,10 +9,8 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "core/progress_table.h"
 #include "platform/backend.h"
-#include "platform/controls.h"
-#include "platform/qt/inspect.h"
+#include "qt_inspect.h"
 
 namespace gui {
 namespace {
@@ -128,7 +126,7 @@ QWidget* Control(QDialog& dialog, int id)
 int FocusedId(QDialog& dialog)
 {
     HWND focused = qtbackend::HandleOf(dialog.focusWidget());
-    return focused ? backend::GetDlgCtrlID(focused) : 0;
+    return focused ? qtbackend::GetDlgCtrlID(focused) : 0;
 }
 
 bool IsRunning(QDialog* dialog)
@@ -139,37 +137,6 @@ bool IsRunning(QDialog* dialog)
             return true;
     }
     return false;
-}
-
-Grid ReadGrid(CWnd& window, int listId)
-{
-    Grid grid;
-    auto* list = static_cast<CListCtrl*>(window.GetDlgItem(listId));
-    if (!list)
-        return grid;
-    const int columns = list->GetHeaderCtrl()->GetItemCount();
-    for (int c = 0; c < columns; ++c) {
-        const backend::ListColumnInfo info = backend::ListGetColumn(list->m_hWnd, c);
-        grid.columns.push_back({info.heading, info.format, info.width});
-    }
-    for (int r = 0; r < list->GetItemCount(); ++r) {
-        std::vector<std::string> cells;
-        for (int c = 0; c < columns; ++c)
-            cells.push_back(list->GetItemText(r, c));
-        grid.rows.push_back(std::move(cells));
-    }
-    return grid;
-}
-
-Grid GridOf(const ProgressTable& table)
-{
-    Grid grid;
-    for (const ProgressColumn& column : table.columns)
-        grid.columns.push_back(
-            {column.header, column.align == ColumnAlign::Center ? LVCFMT_CENTER : LVCFMT_LEFT, column.width});
-    for (const ProgressRow& row : table.rows)
-        grid.rows.push_back(row.cells);
-    return grid;
 }
 
 QStringList FirstRow(const Grid& grid)

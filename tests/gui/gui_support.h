@@ -12,13 +12,12 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "main_window.h"
 #include "platform/wintypes.h"
 
-class CWnd;
 class QDialog;
 class QMenu;
 class QWidget;
-struct ProgressTable;
 
 namespace gui {
 
@@ -45,20 +44,6 @@ QWidget* Control(QDialog& dialog, int id);
 int FocusedId(QDialog& dialog);
 bool IsRunning(QDialog* dialog);
 
-// What a list view shows, read through CListCtrl and the column query.
-struct Grid {
-    struct Column {
-        std::string heading;
-        int format;
-        int width;
-        bool operator==(const Column&) const = default;
-    };
-    std::vector<Column> columns;
-    std::vector<std::vector<std::string>> rows;
-    bool operator==(const Grid&) const = default;
-};
-Grid ReadGrid(CWnd& window, int listId);
-Grid GridOf(const ProgressTable& table);
 // The first row of a grid, for messages and spot checks.
 QStringList FirstRow(const Grid& grid);
 QStringList Headings(const Grid& grid);

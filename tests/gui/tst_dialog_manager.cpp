@@ -17,8 +17,8 @@
 #include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
-#include "platform/qt/images.h"
-#include "platform/qt/inspect.h"
+#include "platform/resources.h"
+#include "qt_inspect.h"
 #include "res/resource.h"
 
 namespace {
@@ -35,6 +35,17 @@ QString Describe(const std::vector<Command>& commands)
     for (const Command& command : commands)
         parts << QStringLiteral("%1/%2").arg(command.id).arg(command.code);
     return parts.join(", ");
+}
+
+// Failure messages of QCOMPARE: command id / notification code.
+char* toString(const Command& command)
+{
+    return qstrdup(qPrintable(Describe({command})));
+}
+
+char* toString(const std::vector<Command>& commands)
+{
+    return qstrdup(qPrintable("[" + Describe(commands) + "]"));
 }
 
 // Where the probe paints its icon: this far from the bottom right corner,
@@ -159,7 +170,8 @@ private slots:
     void accessibleNamesComeFromTheStaticBefore_data();
     void accessibleNamesComeFromTheStaticBefore();
     void paintGoesThroughTheMessageMap();
-    void embeddedPicturesDecodeAsQtReadsThem();
+    void embeddedPicturesShowWhereTheWindowsAskForThem();
+    void listKeepsCellsThroughColumnAndTextChanges();
 };
 
 void TestDialogManager::selectionByCodeSendsNothing()
@@ -259,11 +271,11 @@ void TestDialogManager::enterSendsTheDefaultCommand()
         QVERIFY(gui::TabTo(dialog, focus));
         probe.commands.clear();
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-            const int id = backend::GetDlgCtrlID(qtbackend::HandleOf(button));
+            const int id = qtbackend::GetDlgCtrlID(qtbackend::HandleOf(button));
             QCOMPARE(button->isDefault(), id == drawnAsDefault);
         }
         gui::Press(dialog, Qt::Key_Return);
-        QVERIFY2((probe.commands == std::vector<Command>{{command, BN_CLICKED}}), qPrintable(Describe(probe.commands)));
+        QCOMPARE(probe.commands, (std::vector<Command>{{command, BN_CLICKED}}));
     });
     probe.DoModal();
 }
@@ -290,7 +302,7 @@ void TestDialogManager::escapeSendsCancel()
         gui::Press(dialog, Qt::Key_Escape);
     });
     QCOMPARE(probe.DoModal(), IDCANCEL);
-    QVERIFY2((probe.commands == std::vector<Command>{{IDCANCEL, BN_CLICKED}}), qPrintable(Describe(probe.commands)));
+    QCOMPARE(probe.commands, (std::vector<Command>{{IDCANCEL, BN_CLICKED}}));
 }
 
 void TestDialogManager::f1SendsTheHelpCommand()
@@ -372,9 +384,9 @@ void TestDialogManager::plainDialogHasMoveAndCloseInItsSystemMenu()
 {
     ProbeDlg probe(IDD_COMBAT_LEVEL);
     gui::WhenDialogOpens([&](QDialog& dialog) {
-        const std::vector<qtbackend::SystemMenuItem> expected = {{MF_STRING, SC_MOVE, "&Move"},
-                                                                 {MF_STRING, SC_CLOSE, "&Close"}};
-        QVERIFY(qtbackend::SystemMenuItems(gui::Handle(dialog)) == expected);
+        const std::vector<common::MenuEntry> expected = {{MF_STRING, SC_MOVE, "&Move"},
+                                                         {MF_STRING, SC_CLOSE, "&Close"}};
+        QCOMPARE(qtbackend::SystemMenuEntries(gui::Handle(dialog)), expected);
     });
     probe.DoModal();
 }
@@ -397,7 +409,7 @@ void TestDialogManager::endDialogDuringInitialisationSkipsTheRun()
     probe.endDuringInit = 7;
     QCOMPARE(probe.DoModal(), 7);
     QCOMPARE(probe.paints, 0);
-    QVERIFY(qtbackend::ActiveDialog() == nullptr);
+    QCOMPARE(qtbackend::ActiveDialog(), nullptr);
 }
 
 void TestDialogManager::windowFrames_data()
@@ -513,7 +525,7 @@ void TestDialogManager::paintGoesThroughTheMessageMap()
     gui::WhenDialogOpens([&](QDialog& dialog) {
         const QImage shot = dialog.grab().toImage();
         QVERIFY(probe.paints > 0);
-        const std::vector<QImage> icon = qtbackend::DecodeIcon(FindResourceData(ResourceKind::Icon, IDR_MAINFRAME));
+        const std::vector<QImage> icon = qtbackend::IconImages(probe.iconToPaint);
         const auto large =
             std::find_if(icon.begin(), icon.end(), [](const QImage& image) { return image.width() == 32; });
         QVERIFY(large != icon.end());
@@ -533,25 +545,78 @@ void TestDialogManager::paintGoesThroughTheMessageMap()
     probe.DoModal();
 }
 
-void TestDialogManager::embeddedPicturesDecodeAsQtReadsThem()
+// The image of a picture static, or a null image.
+QImage PictureOf(QDialog& dialog, std::size_t index)
 {
-    const auto iconBytes = FindResourceData(ResourceKind::Icon, IDR_MAINFRAME);
-    const std::vector<QImage> icon = qtbackend::DecodeIcon(iconBytes);
+    const QList<QLabel*> pictures = dialog.findChildren<QLabel*>();
+    std::vector<QImage> found;
+    for (const QLabel* label : pictures) {
+        if (!label->pixmap().isNull())
+            found.push_back(label->pixmap().toImage());
+    }
+    return index < found.size() ? found[index] : QImage();
+}
+
+void TestDialogManager::embeddedPicturesShowWhereTheWindowsAskForThem()
+{
+    const std::vector<QImage> icon = qtbackend::IconImages(backend::LoadIcon(IDR_MAINFRAME));
     QCOMPARE(icon.size(), 2u);
     QCOMPARE(icon[0].size(), QSize(32, 32));
     QCOMPARE(icon[1].size(), QSize(16, 16));
-
     const auto bitmapBytes = FindResourceData(ResourceKind::Bitmap, IDB_LOGO);
-    const QImage logo = qtbackend::DecodeBitmap(bitmapBytes);
-    QImage reference;
-    QVERIFY(reference.loadFromData(bitmapBytes.data(), static_cast<int>(bitmapBytes.size()), "BMP"));
+    QImage logo;
+    QVERIFY(logo.loadFromData(bitmapBytes.data(), static_cast<int>(bitmapBytes.size()), "BMP"));
     QCOMPARE(logo.size(), QSize(120, 42));
-    QCOMPARE(logo, reference.convertToFormat(logo.format()));
 
-    QImage iconReference;
-    if (!iconReference.loadFromData(iconBytes.data(), static_cast<int>(iconBytes.size()), "ICO"))
-        QSKIP("Qt's icon reader is not installed");
-    QCOMPARE(icon[0], iconReference.convertToFormat(icon[0].format()));
+    // The main window shows the logo at its own size; the About box the
+    // icon's 32-pixel image.
+    ProbeDlg main(IDD_MAIN);
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        const QImage shown = PictureOf(dialog, 0);
+        QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), logo.convertToFormat(QImage::Format_RGB32));
+    });
+    main.DoModal();
+    ProbeDlg about(IDD_ABOUTBOX);
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        const QImage shown = PictureOf(dialog, 0);
+        QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), icon[0].convertToFormat(QImage::Format_ARGB32));
+    });
+    about.DoModal();
+}
+
+// Columns inserted and deleted while rows are present keep every other
+// cell in its column, and rewriting a cell with a longer or shorter text
+// leaves its neighbours alone.
+void TestDialogManager::listKeepsCellsThroughColumnAndTextChanges()
+{
+    ProbeDlg probe(IDD_MAIN);
+    gui::WhenDialogOpens([&](QDialog&) {
+        auto* list = static_cast<CListCtrl*>(probe.GetDlgItem(IDC_PROGRESS_LIST));
+        QVERIFY(list);
+        list->InsertColumn(0, "A", LVCFMT_LEFT, 30);
+        list->InsertColumn(1, "C", LVCFMT_CENTER, 40);
+        // An index past the last row appends.
+        for (const char* first : {"a1", "a2"})
+            list->InsertItem(99, first);
+        list->SetItemText(0, 1, "c1");
+        list->SetItemText(1, 1, "c2");
+        list->InsertColumn(1, "B", LVCFMT_LEFT, 50);
+        list->SetItemText(0, 1, "b1");
+        list->SetItemText(0, 0, "longer a1");
+        list->SetItemText(1, 2, "c");
+        list->InsertItem(0, "a0");
+        const gui::Grid expected{{{"A", LVCFMT_LEFT, 30}, {"B", LVCFMT_LEFT, 50}, {"C", LVCFMT_CENTER, 40}},
+                                 {{"a0", "", ""}, {"longer a1", "b1", "c1"}, {"a2", "", "c"}}};
+        QCOMPARE(gui::ReadGrid(probe, IDC_PROGRESS_LIST), expected);
+
+        list->DeleteColumn(0);
+        const gui::Grid afterDelete{{{"B", LVCFMT_LEFT, 50}, {"C", LVCFMT_CENTER, 40}},
+                                    {{"", ""}, {"b1", "c1"}, {"", "c"}}};
+        QCOMPARE(gui::ReadGrid(probe, IDC_PROGRESS_LIST), afterDelete);
+        QVERIFY(!list->SetItemText(0, 2, "beyond the last column"));
+        QVERIFY(!list->SetItemText(3, 0, "beyond the last row"));
+    });
+    probe.DoModal();
 }
 
 QTEST_MAIN(TestDialogManager)

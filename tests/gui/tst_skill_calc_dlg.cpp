@@ -12,7 +12,7 @@
 #include "core/progress_table.h"
 #include "gui_support.h"
 #include "platform/backend.h"
-#include "platform/qt/inspect.h"
+#include "qt_inspect.h"
 #include "res/resource.h"
 #include "ui/skill_calc_dlg.h"
 
@@ -32,11 +32,19 @@ struct MainState {
     bool operator==(const MainState&) const = default;
 };
 
+char* toString(const MainState& state)
+{
+    return qstrdup(("skill \"" + state.skill + "\" (" + std::to_string(state.selection) + "), XP \"" + state.xp +
+                    "\", label \"" + state.label + "\", " + gui::Describe(state.grid))
+                       .c_str());
+}
+
 MainState ReadState(CSkillCalcDlg& window)
 {
     auto* skills = static_cast<CComboBox*>(window.GetDlgItem(IDC_SKILL_COMBO));
-    return {window.GetDlgItemText(IDC_SKILL_COMBO), skills->GetCurSel(), window.GetDlgItemText(IDC_XP_EDIT),
-            window.GetDlgItemText(IDC_LEVEL_LABEL), gui::ReadGrid(window, IDC_PROGRESS_LIST)};
+    const HWND dialog = window.GetSafeHwnd();
+    return {gui::ControlText(dialog, IDC_SKILL_COMBO), skills->GetCurSel(), gui::ControlText(dialog, IDC_XP_EDIT),
+            gui::ControlText(dialog, IDC_LEVEL_LABEL), gui::ReadGrid(window, IDC_PROGRESS_LIST)};
 }
 
 gui::Grid ExpectedGrid(int skill, int xp)
@@ -97,7 +105,7 @@ void TestSkillCalcDlg::opensOnCombatAtZeroXp()
         QCOMPARE(state.grid.columns.size(), 70u);
         QCOMPARE(state.grid.rows.size(), 98u);
         QCOMPARE(gui::FirstRow(state.grid).mid(0, 2), QStringList({"2", "83"}));
-        QVERIFY(state.grid == ExpectedGrid(Combat, 0));
+        QCOMPARE(state.grid, ExpectedGrid(Combat, 0));
         QCOMPARE(gui::FocusedId(dialog), IDC_SKILL_COMBO);
         QCOMPARE(dialog.windowTitle(), "Zenkel Calculator - www.zenkel.example - Free (v1.02)");
         gui::Press(dialog, Qt::Key_Escape);
@@ -131,7 +139,7 @@ void TestSkillCalcDlg::skillChosenByKeyboardRecalculatesAtOnce()
         QCOMPARE(gui::Headings(state.grid), QStringList({"Level", "XP", "Clay", "Rune ess", "Copper", "Tin"}));
         QCOMPARE(state.grid.rows.size(), 88u);
         QCOMPARE(gui::FirstRow(state.grid), QStringList({"12", "1584", "17", "17", "5", "5"}));
-        QVERIFY(state.grid == ExpectedGrid(Mining, 1500));
+        QCOMPARE(state.grid, ExpectedGrid(Mining, 1500));
     });
     window.DoModal();
 }
@@ -157,7 +165,8 @@ void TestSkillCalcDlg::typedXpWaitsForRecalcOrEnter()
         MainState typed = ReadState(window);
         QCOMPARE(typed.xp, "1500");
         typed.xp = opening.xp;
-        QVERIFY2(typed == opening, "typing alone must not recalculate");
+        // Typing alone must not recalculate.
+        QCOMPARE(typed, opening);
 
         if (trigger == "enter")
             gui::Press(dialog, Qt::Key_Return);
@@ -168,7 +177,7 @@ void TestSkillCalcDlg::typedXpWaitsForRecalcOrEnter()
 
         const MainState recalculated = ReadState(window);
         QCOMPARE(recalculated.label, " Level: 11");
-        QVERIFY(recalculated.grid == ExpectedGrid(Combat, 1500));
+        QCOMPARE(recalculated.grid, ExpectedGrid(Combat, 1500));
         QVERIFY2(gui::IsRunning(&dialog), "Recalc keeps the window open");
     });
     window.DoModal();
@@ -183,7 +192,7 @@ void TestSkillCalcDlg::switchingFromCombatToPrayerLeavesFiveColumns()
         const MainState state = ReadState(window);
         QCOMPARE(state.selection, Prayer);
         QCOMPARE(state.grid.columns.size(), 5u);
-        QVERIFY(state.grid == ExpectedGrid(Prayer, 0));
+        QCOMPARE(state.grid, ExpectedGrid(Prayer, 0));
     });
     window.DoModal();
 }
@@ -218,7 +227,7 @@ void TestSkillCalcDlg::pastedXpGoesInAsIs()
         QCOMPARE(state.selection, Prayer);
         QCOMPARE(QString::fromStdString(state.label), label);
         QCOMPARE(state.grid.rows.size(), static_cast<std::size_t>(rows));
-        QVERIFY(state.grid == ExpectedGrid(Prayer, readsAs));
+        QCOMPARE(state.grid, ExpectedGrid(Prayer, readsAs));
         if (readsAs < 0)
             QCOMPARE(gui::FirstRow(state.grid), QStringList({"1", "0", "1", "1", "0"}));
     });
@@ -272,7 +281,7 @@ void TestSkillCalcDlg::combatLevelOpensRatingWindowAndLeavesMainUnchanged()
         QVERIFY(seen != nullptr);
         QCOMPARE(seen == &main, false);
         QVERIFY2(gui::IsRunning(&main) && main.isVisible(), "the main window stays open");
-        QVERIFY(ReadState(window) == before);
+        QCOMPARE(ReadState(window), before);
     });
     window.DoModal();
 }
@@ -297,11 +306,11 @@ void TestSkillCalcDlg::systemMenuOpensAboutBox()
     QFETCH(QString, closer);
     CSkillCalcDlg window;
     gui::WhenDialogOpens([&](QDialog& main) {
-        const std::vector<qtbackend::SystemMenuItem> expected = {{MF_STRING, SC_MOVE, "&Move"},
-                                                                 {MF_STRING, SC_CLOSE, "&Close"},
-                                                                 {MF_SEPARATOR, 0, ""},
-                                                                 {MF_STRING, IDM_ABOUTBOX, "&About zenkel..."}};
-        QVERIFY(qtbackend::SystemMenuItems(gui::Handle(main)) == expected);
+        const std::vector<common::MenuEntry> expected = {{MF_STRING, SC_MOVE, "&Move"},
+                                                         {MF_STRING, SC_CLOSE, "&Close"},
+                                                         {MF_SEPARATOR, 0, ""},
+                                                         {MF_STRING, IDM_ABOUTBOX, "&About zenkel..."}};
+        QCOMPARE(qtbackend::SystemMenuEntries(gui::Handle(main)), expected);
 
         bool aboutSeen = false;
         gui::WhenSystemMenuOpens([&](QMenu& menu) {

@@ -1,7 +1,9 @@
-// Runs zenkel.exe (next to this program) and checks one window scenario
-// through real window messages and input, reading the results back from the
-// controls. Usage: zenkel-driver SCENARIO; exits 0 when every check holds.
+// Runs zenkel.exe (next to this program, or where ZENKEL_PROGRAM says) and
+// checks one window scenario through real window messages and input, reading
+// the results back from the controls. Usage: zenkel-driver SCENARIO; exits 0
+// when every check holds.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,6 +70,9 @@ std::string ModuleFolder()
 
 std::string ProgramPath()
 {
+    // An installed copy, for the installer's test.
+    if (const char* installed = std::getenv("ZENKEL_PROGRAM"))
+        return installed;
     return ModuleFolder() + "zenkel.exe";
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/app.h"
 #include "platform/dialog_template.h"
+#include "platform/resources.h"
 #include "res/resource.h"
 
 namespace {

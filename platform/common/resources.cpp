@@ -1,0 +1,45 @@
+#include "platform/resources.h"
+
+#include "platform/dialog_template.h"
+
+namespace {
+constinit const ResourceTables* g_tables = nullptr;
+}  // namespace
+
+void RegisterResources(const ResourceTables& tables)
+{
+    g_tables = &tables;
+}
+
+const DialogTemplate* FindDialogTemplate(int id)
+{
+    if (!g_tables)
+        return nullptr;
+    for (const DialogTemplate& tmpl : g_tables->dialogs) {
+        if (tmpl.id == id)
+            return &tmpl;
+    }
+    return nullptr;
+}
+
+std::span<const unsigned char> FindResourceData(ResourceKind kind, int id)
+{
+    if (!g_tables)
+        return {};
+    for (const ResourceData& data : g_tables->data) {
+        if (data.kind == kind && data.id == id)
+            return data.bytes;
+    }
+    return {};
+}
+
+std::string_view FindResourceString(int id)
+{
+    if (!g_tables)
+        return {};
+    for (const ResourceString& string : g_tables->strings) {
+        if (string.id == id)
+            return string.text;
+    }
+    return {};
+}
