@@ -14,17 +14,17 @@ struct KnownName {
     int imageId;
     const char* name;
 };
-constexpr int MainWindow = 102;   // IDD_MAIN
-constexpr int AboutBox = 100;     // IDD_ABOUTBOX
-constexpr int RatingWindow = 130; // IDD_COMBAT_LEVEL
+constexpr int MainWindow = 102;    // IDD_MAIN
+constexpr int AboutBox = 100;      // IDD_ABOUTBOX
+constexpr int RatingWindow = 130;  // IDD_COMBAT_LEVEL
 constexpr KnownName KnownNames[] = {
-    {MainWindow, 1003, 0, "Skill"},                     // IDC_SKILL_COMBO
-    {MainWindow, 1001, 0, "Progress table"},            // IDC_PROGRESS_LIST
-    {MainWindow, -1, 129, "Zenkel Calculator logo"},    // IDB_LOGO
-    {AboutBox, -1, 128, "Zenkel icon"},                 // IDR_MAINFRAME
-    {RatingWindow, 1012, 0, "Close combat rating"},     // IDC_CLOSE_COMBAT
-    {RatingWindow, 1013, 0, "Ranged combat rating"},    // IDC_RANGER_COMBAT
-    {RatingWindow, 1014, 0, "Magic combat rating"},     // IDC_MAGIC_COMBAT
+    {MainWindow, 1003, 0, "Skill"},                   // IDC_SKILL_COMBO
+    {MainWindow, 1001, 0, "Progress table"},          // IDC_PROGRESS_LIST
+    {MainWindow, -1, 129, "Zenkel Calculator logo"},  // IDB_LOGO
+    {AboutBox, -1, 128, "Zenkel icon"},               // IDR_MAINFRAME
+    {RatingWindow, 1012, 0, "Close combat rating"},   // IDC_CLOSE_COMBAT
+    {RatingWindow, 1013, 0, "Ranged combat rating"},  // IDC_RANGER_COMBAT
+    {RatingWindow, 1014, 0, "Magic combat rating"},   // IDC_MAGIC_COMBAT
 };
 
 // A label's text as shown: "&&" is one ampersand, a single one marks the

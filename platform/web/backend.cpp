@@ -43,9 +43,9 @@ struct Window {
     ControlClass controlClass;
     DWORD style;
     bool isDialog;
-    std::string text;                    // statics, buttons and the dialog's caption
-    std::vector<std::string> items;      // a combobox's entries
-    std::unique_ptr<ListModel> list;     // a list view's contents
+    std::string text;                 // statics, buttons and the dialog's caption
+    std::vector<std::string> items;   // a combobox's entries
+    std::unique_ptr<ListModel> list;  // a list view's contents
 };
 
 // A window's system menu. An HMENU points at one of these.
@@ -138,13 +138,12 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
 void MakeDialog(Dialog& dialog)
 {
     const DialogTemplate& tmpl = *dialog.tmpl;
-    dialog.self = Window{&dialog, g_nextKey++, 0, ControlClass::Static, tmpl.style, true, std::string(tmpl.caption),
-                         {}, nullptr};
+    dialog.self =
+        Window{&dialog, g_nextKey++, 0, ControlClass::Static, tmpl.style, true, std::string(tmpl.caption), {}, nullptr};
     g_windows.Add(dialog.self);
     for (const DialogItem& item : tmpl.items) {
-        auto control = std::make_unique<Window>(
-            Window{&dialog, g_nextKey++, item.id, item.controlClass, item.style, false, std::string(item.text), {},
-                   nullptr});
+        auto control = std::make_unique<Window>(Window{
+            &dialog, g_nextKey++, item.id, item.controlClass, item.style, false, std::string(item.text), {}, nullptr});
         if (item.controlClass == ControlClass::ListView)
             control->list = std::make_unique<ListModel>();
         g_windows.Add(*control);
@@ -288,9 +287,15 @@ void HandleKey(Dialog& dialog, const webdom::Event& event)
             SendCommand(dialog, common::EnterCommand(items, focused), BN_CLICKED);
             break;
         }
-        case webdom::KeyCode::Escape: SendCommand(dialog, IDCANCEL, BN_CLICKED); break;
-        case webdom::KeyCode::Tab: MoveFocus(dialog, target, event.c == 0); break;
-        case webdom::KeyCode::F1: SendCommand(dialog, static_cast<int>(ZENKEL_ID_HELP), BN_CLICKED); break;
+        case webdom::KeyCode::Escape:
+            SendCommand(dialog, IDCANCEL, BN_CLICKED);
+            break;
+        case webdom::KeyCode::Tab:
+            MoveFocus(dialog, target, event.c == 0);
+            break;
+        case webdom::KeyCode::F1:
+            SendCommand(dialog, static_cast<int>(ZENKEL_ID_HELP), BN_CLICKED);
+            break;
         case webdom::KeyCode::ArrowBack:
         case webdom::KeyCode::ArrowForward:
             // Push buttons take no arrow keys: the arrows move within the group.
@@ -305,10 +310,18 @@ void HandleKey(Dialog& dialog, const webdom::Event& event)
 void Handle(Dialog& dialog, const webdom::Event& event)
 {
     switch (event.kind) {
-        case webdom::EventKind::Command: SendCommand(dialog, event.a, static_cast<UINT>(event.b)); break;
-        case webdom::EventKind::Key: HandleKey(dialog, event); break;
-        case webdom::EventKind::Menu: OpenSystemMenu(dialog, event.a, event.b); break;
-        case webdom::EventKind::SysCommand: ChooseSystemCommand(dialog, static_cast<UINT_PTR>(event.a)); break;
+        case webdom::EventKind::Command:
+            SendCommand(dialog, event.a, static_cast<UINT>(event.b));
+            break;
+        case webdom::EventKind::Key:
+            HandleKey(dialog, event);
+            break;
+        case webdom::EventKind::Menu:
+            OpenSystemMenu(dialog, event.a, event.b);
+            break;
+        case webdom::EventKind::SysCommand:
+            ChooseSystemCommand(dialog, static_cast<UINT_PTR>(event.a));
+            break;
     }
 }
 
@@ -410,14 +423,16 @@ std::string GetWindowText(HWND window)
     if (record->isDialog)
         return record->text;
     switch (record->controlClass) {
-        case ControlClass::Edit: return webdom::GetText(record->key);
+        case ControlClass::Edit:
+            return webdom::GetText(record->key);
         case ControlClass::ComboBox: {
             const int index = webdom::ComboSelection(record->key);
             return index >= 0 && static_cast<std::size_t>(index) < record->items.size()
                        ? record->items[static_cast<std::size_t>(index)]
                        : std::string();
         }
-        default: return record->text;
+        default:
+            return record->text;
     }
 }
 

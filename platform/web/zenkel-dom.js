@@ -350,6 +350,8 @@ var ZenkelDom = (function () {
       cols += '<col style="width:' + width + 'px">';
       heads += '<th scope="col">' + escape(parts[2]) + '</th>';
       const selector = '#' + table.id + ' tr>:nth-child(' + (i + 1) + ')';
+      // A report list draws its first column left-aligned, whatever its format.
+      if (i === 0) continue;
       if (format === LVCFMT_CENTER) centred.push(selector);
       else if (format === LVCFMT_RIGHT) right.push(selector);
     }

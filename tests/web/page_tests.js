@@ -35,14 +35,16 @@ function cli(...args) {
   return execFileSync(options.cli, args.map(String), { encoding: 'utf8' });
 }
 
-// The grid and label the native program gives for `skill` at `xp`.
+// The grid and label the native program gives for `skill` at `xp`, as a
+// report list shows them: its first column is left-aligned whatever its format.
 function expectedTable(skill, xp) {
   const table = JSON.parse(cli('table', skill, xp, '--format', 'json'));
+  const columns = table.columns.map((column, i) => ({ ...column, align: i === 0 ? 'left' : column.align }));
   return {
     label: table.label,
     grid: {
-      columns: table.columns,
-      cellAlign: table.columns.map((column) => (table.rows.length ? column.align : '')),
+      columns,
+      cellAlign: columns.map((column) => (table.rows.length ? column.align : '')),
       rows: table.rows,
     },
   };
