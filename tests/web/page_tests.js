@@ -200,6 +200,18 @@ const scenarios = {
     assert.ok(await h.isOpen(page, ABOUT), 'About by its mnemonic');
     await h.press(page, 'Escape');
     assert.equal(await h.isOpen(page, ABOUT), false, 'Escape closes the About box');
+    // Shift+F10 opens the same menu; "Move" moves the window by the arrow keys until Enter.
+    await h.shortcut(page, 'Shift', 'F10');
+    await page.waitForSelector('.zk-menu');
+    const before = await (await page.$(h.dialogSelector(MAIN))).boundingBox();
+    await h.press(page, 'm');
+    await h.press(page, 'ArrowRight');
+    await h.press(page, 'ArrowRight');
+    await h.press(page, 'ArrowDown');
+    await h.press(page, 'Enter');
+    const after = await (await page.$(h.dialogSelector(MAIN))).boundingBox();
+    assert.deepEqual([after.x - before.x, after.y - before.y], [16, 8], 'moved from the menu');
+    assert.ok(await h.isOpen(page, MAIN), 'Enter ended the move, not the window');
     // Escape in the menu closes the menu only.
     await openSystemMenuByKeyboard(page);
     await h.press(page, 'Escape');
