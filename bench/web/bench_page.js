@@ -12,6 +12,7 @@
 const fs = require('fs');
 const path = require('path');
 const h = require('../../tests/web/harness');
+const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
 const page = path.resolve(process.argv[2] || 'build/web/index.html');
@@ -141,6 +142,14 @@ async function main() {
         `ratio ${ratio.toFixed(2)} (limit ${LIMIT}) ${ratio <= LIMIT ? 'ok' : 'OVER'}`);
       return ratio <= LIMIT;
     };
+    const files = ['index.html', 'zenkel-dom.js', 'zenkel.js'];
+    const sizes = files.map((name) => {
+      const bytes = fs.readFileSync(path.join(path.dirname(page), name));
+      return [name, bytes.length, zlib.gzipSync(bytes, { level: 9 }).length];
+    });
+    const total = sizes.reduce((sum, [, , gz]) => sum + gz, 0);
+    console.log(`page size: ${sizes.map(([n, raw, gz]) => `${n} ${raw} B (${gz} B gzip)`).join(', ')}; ` +
+      `total ${total} B gzip (limit 61440)`);
     console.log(`medians of ${rounds} rounds, Chromium ${await browser.version()}`);
     const ok = [
       report('navigation to the first painted grid (Combat, XP 0) vs a static page', appTimes, staticTimes),

@@ -192,6 +192,10 @@ const scenarios = {
     assert.match(await page.$eval(h.dialogSelector(ABOUT), (d) => d.textContent), /zenkel Version 1\.0/);
     assert.equal(await page.$eval(h.dialogSelector(MAIN), (dialog) => dialog.inert), true, 'main window blocked');
     assert.deepEqual(await h.focused(page), { template: ABOUT, id: IDOK, tag: 'BUTTON' });
+    await page.waitForFunction((selector) => document.querySelector(selector).complete, {},
+      `${h.dialogSelector(ABOUT)} img`);
+    assert.deepEqual(await page.$eval(`${h.dialogSelector(ABOUT)} img`, (icon) => [icon.naturalWidth > 0, icon.width]),
+      [true, 32], 'the icon is the resource bytes, decoded by the browser');
     await h.press(page, 'Enter');
     assert.equal(await h.isOpen(page, ABOUT), false, 'Enter closes the About box');
     // By its mnemonic, closed with Escape.
