@@ -13,7 +13,8 @@ lintian wixl msitools zip unzip" ;;
     web) wanted="cmake ninja-build" ;;
     *) echo "usage: $0 run|deb|test|web" >&2; exit 2 ;;
 esac
-# The page and its tests: emscripten, chromium, and node where none is on the PATH.
+# The WebAssembly tests and the page's: emscripten, chromium, and node (with
+# npm for the page tests' modules) where none is on the PATH.
 case "${1:-test}" in
     test|web)
         wanted="$wanted emscripten chromium"

@@ -16,6 +16,16 @@ cmake --preset release -DZENKEL_WERROR=ON -DZENKEL_GUI=ON
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
+# The logic tests and zenkel-cli as WebAssembly under node; the comparison
+# with the native zenkel-cli uses the release build above.
+if command -v em++ >/dev/null 2>&1; then
+    cmake --preset wasm -DZENKEL_WERROR=ON
+    cmake --build --preset wasm -j "$jobs"
+    ctest --preset wasm -j "$jobs"
+else
+    echo "test.sh: emscripten (em++) is not installed: the WebAssembly build and its tests are skipped" >&2
+fi
+
 # The page in headless Chromium; its numbers are compared with the release
 # build's zenkel-cli above.
 if command -v em++ >/dev/null 2>&1 && { command -v chromium >/dev/null 2>&1 || command -v chromium-browser >/dev/null 2>&1; }; then
