@@ -124,7 +124,9 @@ async function recalculations(tab) {
 async function main() {
   const browser = await launch();
   try {
-    const staticPage = path.join(path.dirname(page), 'bench-static-grid.html');
+    // Beside the build tree's benchmark files, not among the page's own.
+    const staticPage = path.join(path.dirname(page), 'bench', 'web', 'static-grid.html');
+    fs.mkdirSync(path.dirname(staticPage), { recursive: true });
     await writeStaticPage(browser, staticPage);
     const appTimes = [];
     const staticTimes = [];
