@@ -17,6 +17,9 @@ struct DialogItem {
     DWORD style;         // WS_CHILD and WS_VISIBLE are implied
     DWORD exStyle;
     int imageId;  // icon or bitmap resource of an SS_ICON / SS_BITMAP static, else 0
+    // What a screen reader calls a control that no static text before it
+    // names, or that shows a value or a picture; empty for the others.
+    std::string_view accessibleName;
 };
 
 struct DialogTemplate {

@@ -8,7 +8,7 @@ case "${1:-test}" in
     run) wanted="$common" ;;
     deb) wanted="$common dpkg-dev file" ;;
     test) wanted="$common googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
-xvfb xdotool imagemagick x11-utils g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db \
+xvfb xdotool imagemagick x11-utils python3-pyatspi at-spi2-core dbus-x11 openbox g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db \
 lintian wixl msitools zip unzip" ;;
     web) wanted="cmake ninja-build" ;;
     *) echo "usage: $0 run|deb|test|web" >&2; exit 2 ;;

@@ -12,10 +12,12 @@
 #include <QPainter>
 
 #include "platform/common/handle_registry.h"
+#include "platform/qt/accessible.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/list_view.h"
+#include "platform/qt/x11_events.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 
@@ -161,6 +163,8 @@ void Initialise(const char* programName)
     // Every window ends through EndDialog; closing the last one must not
     // stop a modal run that is about to start.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibleInterfaces();
+    WatchForeignDestruction();
     if (programName && *programName)
         QCoreApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programName)).fileName());
 }

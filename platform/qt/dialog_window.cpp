@@ -1,5 +1,8 @@
 #include "platform/qt/dialog_window.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -8,10 +11,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 
 #include "platform/dialog.h"
+#include "platform/qt/accessible.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/list_view.h"
 
@@ -28,11 +33,19 @@ Qt::WindowFlags FlagsFor(const DialogTemplate& tmpl)
     // A window with its own taskbar button is an ordinary top-level window;
     // others are dialogs that stay above their owner.
     Qt::WindowFlags flags = (tmpl.exStyle & WS_EX_APPWINDOW) ? Qt::Window : Qt::Dialog;
+    // The window manager is told what the styles ask for and nothing more: a
+    // caption alone has no buttons, a system menu brings the close button,
+    // and minimise and maximise buttons come only with their own styles.
     flags |= Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint;
     if ((tmpl.style & WS_CAPTION) == WS_CAPTION)
         flags |= Qt::WindowTitleHint;
-    if (tmpl.style & WS_SYSMENU)
+    if (tmpl.style & WS_SYSMENU) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (tmpl.style & WS_MINIMIZEBOX)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (tmpl.style & WS_MAXIMIZEBOX)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
     return flags;
 }
 
@@ -198,8 +211,33 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
 
 void DialogWindow::UpdateAccessibleName(std::size_t index)
 {
-    if (const auto label = common::NamingStatic(m_items, index))
-        m_controls[index]->widget->setAccessibleName(ToQString(m_controls[*label]->text).trimmed());
+    // The template's name for a control comes first; the name is heard,
+    // never shown.
+    QString name;
+    if (!m_items[index].accessibleName.empty())
+        name = ToQString(m_items[index].accessibleName);
+    else if (const auto label = common::NamingStatic(m_items, index))
+        name = ToQString(m_controls[*label]->text).trimmed();
+    else
+        return;
+    m_controls[index]->widget->setAccessibleName(name);
+    // A combobox's drop-down list offers the same choice.
+    if (m_items[index].controlClass == ControlClass::ComboBox)
+        static_cast<QComboBox*>(m_controls[index]->widget)->view()->setAccessibleName(name);
+}
+
+bool DialogWindow::Blocked() const
+{
+    const auto running = RunningDialogs();
+    auto above = std::find(running.begin(), running.end(), m_owner);
+    if (above == running.end())
+        return false;
+    for (++above; above != running.end(); ++above) {
+        const WindowRecord* record = Resolve((*above)->m_hWnd);
+        if (record && record->isDialog && !record->dialog->m_ended)
+            return true;
+    }
+    return false;
 }
 
 std::optional<std::size_t> DialogWindow::IndexOf(const QWidget* widget) const
@@ -291,6 +329,11 @@ void DialogWindow::SendCommand(int id, UINT code)
 
 int DialogWindow::Run()
 {
+    // The control that has the focus now has it again once this dialog is
+    // gone, whether or not a window manager hands the focus back.
+    const QPointer<QWidget> previousFocus = QApplication::focusWidget();
+    const QPointer<QWidget> below = parentWidget();
+    NotifyEnabledChanged(below);
     m_owner->Attach(Handle());
     auto* dialog = dynamic_cast<CDialog*>(m_owner);
     if (dialog && dialog->HandleInitDialog())
@@ -298,6 +341,11 @@ int DialogWindow::Run()
     UpdateDefaultButtonLook();
     if (!m_ended)
         exec();
+    NotifyEnabledChanged(below);
+    if (previousFocus && previousFocus->window() != this) {
+        previousFocus->window()->activateWindow();
+        previousFocus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return m_result;
 }
 
@@ -345,6 +393,18 @@ bool DialogWindow::HandleKey(std::optional<std::size_t> target, const QKeyEvent&
             return true;
         case Qt::Key_Space:
             if (modifiers != Qt::AltModifier)
+                break;
+            OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
+            return true;
+        case Qt::Key_F10:
+            // The keyboard's way to the menu of a right-click on the background,
+            // which desktops leave to the program, unlike Alt+Space.
+            if (modifiers != Qt::ShiftModifier)
+                break;
+            OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
+            return true;
+        case Qt::Key_Menu:
+            if (modifiers != Qt::NoModifier)
                 break;
             OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
             return true;
@@ -402,6 +462,13 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
         case QEvent::FocusIn:
             UpdateDefaultButtonLook();
             break;
+        case QEvent::ContextMenu:
+            // Some window systems follow the Menu key with a context-menu
+            // event for the focused control; the key press has opened the
+            // window menu already, so an edit must not add its own.
+            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+                return true;
+            break;
         default:
             break;
     }
@@ -450,6 +517,7 @@ void DialogWindow::OpenSystemMenu(QPoint globalPosition)
     if (m_openMenu || m_ended)
         return;
     QMenu popup(this);
+    popup.setAccessibleName(QStringLiteral("Window menu"));
     for (const MenuEntry& entry : GetSystemMenu().entries) {
         if (entry.flags & MF_SEPARATOR)
             popup.addSeparator();

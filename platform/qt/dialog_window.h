@@ -43,6 +43,8 @@ public:
 
     void SetIcon(const IconResource* icon, bool big);
     bool InPaint() const { return m_inPaint; }
+    // A modal dialog runs above this one.
+    bool Blocked() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

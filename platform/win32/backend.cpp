@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/win32/accessible_names.h"
 #include "platform/win32/dialog_template_ex.h"
 #include "platform/win32/system_menu.h"
 
@@ -18,6 +19,9 @@ HINSTANCE Module()
 {
     return ::GetModuleHandleA(nullptr);
 }
+
+// The template of the dialog being created, for its WM_INITDIALOG.
+const DialogTemplate* g_creating = nullptr;
 
 // Paint structures between BeginPaint and EndPaint, innermost last.
 std::vector<std::pair<HWND, PAINTSTRUCT>>& OpenPaints()
@@ -75,6 +79,8 @@ INT_PTR InitDialog(HWND dialog, LPARAM param)
     auto* owner = reinterpret_cast<CDialog*>(param);
     ::SetWindowLongPtrA(dialog, DWLP_USER, param);
     owner->Attach(dialog);
+    if (g_creating)
+        win32::NameControls(dialog, *g_creating);
 
     RECT before;
     ::GetWindowRect(dialog, &before);
@@ -106,10 +112,38 @@ INT_PTR Dispatch(HWND dialog, CDialog& owner, const Message& message, UINT msg, 
     return FALSE;
 }
 
+// Sees every message of a dialog's modal loop before the control it is for.
+// Shift+F10 and the Menu key open the window's menu from whichever control
+// has the focus; an edit would otherwise open its own editing menu.
+LRESULT CALLBACK DialogMessageFilter(int code, WPARAM wParam, LPARAM lParam)
+{
+    static WPARAM swallowKeyUp = 0;
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    const auto running = RunningDialogs();
+    if (code == MSGF_DIALOGBOX && message && !running.empty() && running.back()->m_hWnd) {
+        HWND dialog = running.back()->m_hWnd;
+        const bool ours = message->hwnd == dialog || ::IsChild(dialog, message->hwnd);
+        if (ours && win32::IsWindowMenuKey(*message)) {
+            swallowKeyUp = message->wParam;
+            win32::TrackSystemMenu(dialog, win32::SystemMenuAnchor(dialog));
+            return TRUE;
+        }
+        // The key's release belongs to the menu that opened, not to the control.
+        if (ours && swallowKeyUp && message->wParam == swallowKeyUp &&
+            (message->message == WM_KEYUP || message->message == WM_SYSKEYUP)) {
+            swallowKeyUp = 0;
+            return TRUE;
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_INITDIALOG)
         return InitDialog(dialog, lParam);
+    if (msg == WM_DESTROY)
+        win32::ForgetNames(dialog);
 
     CDialog* owner = OwnerOf(dialog);
     // Messages before WM_INITDIALOG (WM_SETFONT and the like) and after the
@@ -151,11 +185,14 @@ void Initialise(const char*)
 {
     // The list view's class is registered by the application's own
     // InitCommonControls call before the first dialog is made.
+    static HHOOK filter = ::SetWindowsHookExA(WH_MSGFILTER, DialogMessageFilter, nullptr, ::GetCurrentThreadId());
+    (void)filter;
 }
 
 int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
 {
     const std::vector<WORD> words = win32::BuildDialogTemplateEx(tmpl);
+    g_creating = &tmpl;
     const INT_PTR result =
         ::DialogBoxIndirectParamA(Module(), reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), parent, DialogProcedure,
                                   reinterpret_cast<LPARAM>(static_cast<CDialog*>(owner)));

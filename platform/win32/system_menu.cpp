@@ -81,6 +81,18 @@ bool IsSystemMenuKey(HWND window, WPARAM command, LPARAM key)
     return (command & 0xFFF0) == SC_KEYMENU && key == VK_SPACE && !HasCaptionMenu(window);
 }
 
+bool IsWindowMenuKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
+        return false;
+    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    const bool alt = ::GetKeyState(VK_MENU) < 0;
+    if (message.wParam == VK_APPS)
+        return !shift && !control && !alt;
+    return message.wParam == VK_F10 && shift && !control && !alt;
+}
+
 POINT SystemMenuAnchor(HWND window)
 {
     POINT corner{0, 0};

@@ -20,6 +20,10 @@ bool IsSystemMenuKey(HWND window, WPARAM command, LPARAM key);
 POINT SystemMenuAnchor(HWND window);
 POINT ContextMenuAnchor(HWND window, LPARAM position);
 
+// True for the key-down of Shift+F10 or the Menu key: the keyboard's way to
+// the menu of a right click, which no desktop takes first.
+bool IsWindowMenuKey(const MSG& message);
+
 // Shows the menu and sends the window the WM_SYSCOMMAND of the chosen entry.
 void TrackSystemMenu(HWND window, POINT anchor);
 

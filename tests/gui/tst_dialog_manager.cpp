@@ -162,6 +162,10 @@ private slots:
     void readOnlyFieldTakesNoTyping();
     void plainDialogHasMoveAndCloseInItsSystemMenu();
     void moveFromTheSystemMenuKeepsTheDialogOpen();
+    void keysOpenTheSystemMenuFromAnyControl_data();
+    void keysOpenTheSystemMenuFromAnyControl();
+    void focusReturnsWhenAModalDialogCloses_data();
+    void focusReturnsWhenAModalDialogCloses();
     void endDialogDuringInitialisationSkipsTheRun();
     void windowFrames_data();
     void windowFrames();
@@ -403,6 +407,74 @@ void TestDialogManager::moveFromTheSystemMenuKeepsTheDialogOpen()
     probe.DoModal();
 }
 
+void TestDialogManager::keysOpenTheSystemMenuFromAnyControl_data()
+{
+    QTest::addColumn<int>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const int alt = Qt::AltModifier;
+    const int shift = Qt::ShiftModifier;
+    const int none = Qt::NoModifier;
+    QTest::newRow("Alt+Space in the skill list") << IDC_SKILL_COMBO << int(Qt::Key_Space) << alt;
+    QTest::newRow("Shift+F10 in the skill list") << IDC_SKILL_COMBO << int(Qt::Key_F10) << shift;
+    QTest::newRow("Shift+F10 in the XP field") << IDC_XP_EDIT << int(Qt::Key_F10) << shift;
+    QTest::newRow("Shift+F10 in the grid") << IDC_PROGRESS_LIST << int(Qt::Key_F10) << shift;
+    QTest::newRow("Shift+F10 on a button") << IDC_RECALC << int(Qt::Key_F10) << shift;
+    QTest::newRow("the Menu key in the XP field") << IDC_XP_EDIT << int(Qt::Key_Menu) << none;
+    QTest::newRow("the Menu key in the grid") << IDC_PROGRESS_LIST << int(Qt::Key_Menu) << none;
+}
+
+void TestDialogManager::keysOpenTheSystemMenuFromAnyControl()
+{
+    QFETCH(int, control);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ProbeDlg probe(IDD_MAIN);
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        QVERIFY(gui::TabTo(dialog, control));
+        QStringList entries;
+        gui::WhenSystemMenuOpens([&](QMenu& menu) {
+            for (const QAction* action : menu.actions())
+                entries << action->text();
+            QTest::keyClick(&menu, Qt::Key_Escape);
+        });
+        gui::Press(dialog, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(entries, QStringList({"&Move", "&Close"}));
+        QVERIFY(probe.commands.empty());
+        QCOMPARE(gui::FocusedId(dialog), control);
+    });
+    probe.DoModal();
+}
+
+void TestDialogManager::focusReturnsWhenAModalDialogCloses_data()
+{
+    QTest::addColumn<int>("control");
+    QTest::newRow("from the XP field") << IDC_XP_EDIT;
+    QTest::newRow("from the grid") << IDC_PROGRESS_LIST;
+    QTest::newRow("from a button") << IDC_COMBAT_LEVEL;
+}
+
+void TestDialogManager::focusReturnsWhenAModalDialogCloses()
+{
+    QFETCH(int, control);
+    ProbeDlg outer(IDD_MAIN);
+    gui::WhenDialogOpens([&](QDialog& main) {
+        QVERIFY(gui::TabTo(main, control));
+        ProbeDlg inner(IDD_ABOUTBOX);
+        gui::WhenDialogOpens([&](QDialog& about) {
+            QTRY_COMPARE(QApplication::activeWindow(), &about);
+            // Where the window system hands the focus to no window at all.
+            QApplication::setActiveWindow(nullptr);
+            gui::Press(about, Qt::Key_Escape);
+        });
+        inner.DoModal();
+        QTRY_COMPARE(QApplication::activeWindow(), &main);
+        QCOMPARE(gui::FocusedId(main), control);
+        QCOMPARE(QApplication::focusWidget(), gui::Control(main, control));
+    });
+    outer.DoModal();
+}
+
 void TestDialogManager::endDialogDuringInitialisationSkipsTheRun()
 {
     ProbeDlg probe(IDD_ABOUTBOX);
@@ -497,9 +569,10 @@ void TestDialogManager::accessibleNamesComeFromTheStaticBefore_data()
     QTest::newRow("XP field after \" Current XP\"") << IDD_MAIN << IDC_XP_EDIT << "Current XP";
     QTest::newRow("Attack field") << IDD_COMBAT_LEVEL << IDC_ATTACK << "Attack";
     QTest::newRow("Magic field") << IDD_COMBAT_LEVEL << IDC_MAGIC << "Magic";
-    QTest::newRow("a field after another field has no name") << IDD_COMBAT_LEVEL << IDC_CLOSE_COMBAT << "";
-    QTest::newRow("with no static before it a combobox is named by its selection")
-        << IDD_MAIN << IDC_SKILL_COMBO << "Beta";
+    QTest::newRow("a field after another field is named by its template")
+        << IDD_COMBAT_LEVEL << IDC_CLOSE_COMBAT << "Close combat rating";
+    QTest::newRow("a combobox is named by its template, not by its selection")
+        << IDD_MAIN << IDC_SKILL_COMBO << "Skill";
     QTest::newRow("a button is named by its text") << IDD_COMBAT_LEVEL << IDOK << "Recalc";
 }
 

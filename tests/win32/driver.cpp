@@ -405,6 +405,37 @@ void SystemMenuByAltSpace()
         [](HWND about) { probe::PostClick(::GetDlgItem(about, IDOK)); });
 }
 
+// Shift+F10 and the Menu key open the menu of a right click from any
+// control, an edit included (whose own menu they would open otherwise).
+void WindowMenuByKeys()
+{
+    MainWindow main;
+    if (!main.Open())
+        return;
+    HWND xp = ::GetDlgItem(main.dialog, IDC_XP_EDIT);
+    probe::PressKey(probe::FocusOf(main.dialog), VK_TAB);
+    if (!Check(probe::WaitFor([&] { return probe::FocusOf(main.dialog) == xp; }), "Tab reaches the XP field"))
+        return;
+    AboutRoundTrip(
+        main, "the Menu key in the XP field and the last menu entry open the About box",
+        [&] {
+            probe::PressKey(xp, VK_APPS);
+            ChooseLastMenuEntry(main);
+        },
+        [](HWND about) { probe::PostClick(::GetDlgItem(about, IDOK)); });
+    Check(probe::WaitFor([&] { return probe::FocusOf(main.dialog) == xp; }), "the focus is back in the XP field");
+    AboutRoundTrip(
+        main, "Shift+F10 in the XP field and the last menu entry open the About box",
+        [&] {
+            probe::HoldShift(xp, true);
+            probe::PressSysKey(xp, VK_F10, false);
+            ChooseLastMenuEntry(main);
+            probe::HoldShift(xp, false);
+        },
+        [](HWND about) { probe::PostClick(::GetDlgItem(about, IDOK)); });
+    Check(probe::WaitFor([&] { return probe::FocusOf(main.dialog) == xp; }), "the focus is back in the XP field");
+}
+
 void SystemMenuByRightClick()
 {
     MainWindow main;
@@ -563,6 +594,7 @@ constexpr Scenario Scenarios[] = {
     {"about_box_from_system_command", AboutBoxFromSystemCommand},
     {"system_menu_by_alt_space", SystemMenuByAltSpace},
     {"system_menu_by_right_click", SystemMenuByRightClick},
+    {"window_menu_by_keys", WindowMenuByKeys},
     {"system_menu_close_ends_process", SystemMenuCloseEndsProcess},
     {"exit_button_ends_process", ExitButtonEndsProcess},
     {"escape_ends_process", EscapeEndsProcess},

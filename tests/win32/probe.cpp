@@ -163,10 +163,26 @@ void PressKey(HWND window, UINT virtualKey)
     ::PostMessageA(window, WM_KEYUP, virtualKey, KeyData(virtualKey, true, false));
 }
 
-void PressSysKey(HWND window, UINT virtualKey)
+void PressSysKey(HWND window, UINT virtualKey, bool alt)
 {
-    ::PostMessageA(window, WM_SYSKEYDOWN, virtualKey, KeyData(virtualKey, false, true));
-    ::PostMessageA(window, WM_SYSKEYUP, virtualKey, KeyData(virtualKey, true, true));
+    ::PostMessageA(window, WM_SYSKEYDOWN, virtualKey, KeyData(virtualKey, false, alt));
+    ::PostMessageA(window, WM_SYSKEYUP, virtualKey, KeyData(virtualKey, true, alt));
+}
+
+void HoldShift(HWND window, bool down)
+{
+    // The window's thread reads Shift from its keyboard state, which posted
+    // key messages do not change: share that state and set it.
+    const DWORD target = ::GetWindowThreadProcessId(window, nullptr);
+    const DWORD self = ::GetCurrentThreadId();
+    if (!::AttachThreadInput(self, target, TRUE))
+        return;
+    BYTE keys[256];
+    if (::GetKeyboardState(keys)) {
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = down ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+    }
+    ::AttachThreadInput(self, target, FALSE);
 }
 
 void TypeText(HWND window, std::string_view text)

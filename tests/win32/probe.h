@@ -49,7 +49,10 @@ private:
 // Keyboard input posted to a control, as the keyboard would deliver it to
 // the focused window: the receiving thread's dialog manager sees it.
 void PressKey(HWND window, UINT virtualKey);
-void PressSysKey(HWND window, UINT virtualKey);  // with Alt held
+// A system key (WM_SYSKEYDOWN): with Alt held, or F10 alone.
+void PressSysKey(HWND window, UINT virtualKey, bool alt = true);
+// Holds Shift down, or lets it go, for the thread of `window`.
+void HoldShift(HWND window, bool down);
 void TypeText(HWND window, std::string_view text);
 void PostClick(HWND button);
 void PostRightClick(HWND window, POINT client);

@@ -1,0 +1,74 @@
+#!/bin/sh
+# Windows destroyed by another X client (xdotool windowclose, as a window
+# manager's "kill" does): the main window's loss ends the program; a
+# secondary window's loss ends its modal run as if cancelled, and the main
+# window takes keys again. Run through scripts/with-xvfb.sh.
+# Usage: foreign_close.sh path/to/zenkel
+set -eu
+program=$1
+log=$(mktemp)
+pid=""
+trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; rm -f "$log"' EXIT
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
+fail() {
+    echo "FAILED: $*" >&2
+    echo "--- program output:" >&2
+    cat "$log" >&2
+    exit 1
+}
+
+start() {
+    "$program" >"$log" 2>&1 &
+    pid=$!
+    main=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --name "Zenkel Calculator" | head -n1)
+    [ -n "$main" ] || fail "the main window did not appear"
+    xdotool windowfocus --sync "$main"
+}
+
+open_rating() {
+    # Tab order: skill list, XP field, grid, "Combat Level".
+    xdotool key Tab Tab Tab space
+    rating=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --name "Calculate Combat Levels" | head -n1)
+    [ -n "$rating" ] || fail "the rating window did not appear"
+}
+
+# Waits up to five seconds for the program to end and checks it ended well.
+expect_end() {
+    waited=0
+    while kill -0 "$pid" 2>/dev/null; do
+        [ "$waited" -lt 100 ] || fail "$1: the program still runs"
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "$1: the program ended with status $status"
+    # Qt's own clean-up of a window that is already gone must not show as an error.
+    if grep -i "error" "$log" >/dev/null; then fail "$1: the program logged an error"; fi
+    echo "ok: $1"
+}
+
+start
+xdotool windowclose "$main"
+expect_end "destroying the main window ends the program"
+
+start
+open_rating
+xdotool windowclose "$rating"
+sleep 0.3
+if ! kill -0 "$pid" 2>/dev/null; then
+    status=0
+    wait "$pid" || status=$?
+    pid=""
+    fail "destroying the rating window ended the program (status $status)"
+fi
+xdotool windowfocus --sync "$main"
+xdotool key Escape
+expect_end "after the rating window is destroyed, Escape in the main window ends the program"
+
+start
+open_rating
+xdotool windowclose "$main"
+expect_end "destroying the main window under the rating window ends the program"

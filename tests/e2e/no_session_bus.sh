@@ -1,0 +1,54 @@
+#!/bin/sh
+# Started where there is no D-Bus session bus, the program starts no bus of
+# its own: no dbus-daemon outlives it, and nothing appears in its home or
+# runtime folder. Run through scripts/with-xvfb.sh.
+# Usage: no_session_bus.sh path/to/zenkel
+set -eu
+program=$1
+work=$(mktemp -d)
+pid=""
+cleanup() {
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -m 700 "$work/home" "$work/runtime"
+
+fail() {
+    echo "FAILED: $*" >&2
+    echo "--- program output:" >&2
+    cat "$work/log" >&2
+    exit 1
+}
+
+env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$program" >"$work/log" 2>&1 &
+pid=$!
+main=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --name "Zenkel Calculator" | head -n1)
+[ -n "$main" ] || fail "the main window did not appear"
+xdotool windowfocus --sync "$main"
+xdotool key Escape
+waited=0
+while kill -0 "$pid" 2>/dev/null; do
+    [ "$waited" -lt 100 ] || fail "Escape did not end the program"
+    sleep 0.05
+    waited=$((waited + 1))
+done
+wait "$pid" || fail "the program ended with status $?"
+pid=""
+
+# A bus started for the program carries the program's environment, and with
+# it the private home folder. Such daemons are this test's to stop.
+sleep 0.3
+left=""
+for environ in /proc/[0-9]*/environ; do
+    if grep -qxzF "HOME=$work/home" "$environ" 2>/dev/null; then
+        process=${environ%/environ}
+        left="$left ${process#/proc/}:$(cat "$process/comm" 2>/dev/null)"
+    fi
+done
+for entry in $left; do kill "${entry%%:*}" 2>/dev/null || true; done
+[ -z "$left" ] || fail "processes outlived the program:$left"
+
+written=$(find "$work/home" "$work/runtime" -mindepth 1)
+[ -z "$written" ] || fail "the program wrote: $written"
+echo "ok: no process left behind, nothing written"

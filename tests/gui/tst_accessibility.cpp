@@ -1,0 +1,306 @@
+// What a screen reader reads of the three windows, through Qt's
+// accessibility interfaces: every control's role, name and states, the grid
+// as a table (also without rows), a window under a modal one, and the window
+// menu as one of the application's windows.
+#include <QAccessible>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QtTest>
+
+#include "combat/combat_level_dlg.h"
+#include "gui_support.h"
+#include "platform/backend.h"
+#include "platform/controls.h"
+#include "qt_inspect.h"
+#include "res/resource.h"
+#include "ui/about_dlg.h"
+#include "ui/skill_calc_dlg.h"
+
+namespace {
+
+struct Seen {
+    QAccessible::Role role;
+    QString name;
+    bool operator==(const Seen&) const = default;
+};
+
+using SeenList = std::vector<Seen>;
+
+QString Describe(const SeenList& controls)
+{
+    QStringList lines;
+    for (const Seen& control : controls)
+        lines << QStringLiteral("%1 \"%2\"").arg(qAccessibleRoleString(control.role), control.name);
+    return lines.join("\n      ");
+}
+
+// The dialog's children as a reader lists them.
+SeenList Children(QDialog& dialog)
+{
+    SeenList seen;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&dialog);
+    for (int i = 0; window && i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        seen.push_back({child->role(), child->text(QAccessible::Name)});
+    }
+    return seen;
+}
+
+QAccessibleInterface* Accessible(QDialog& dialog, int id)
+{
+    return QAccessible::queryAccessibleInterface(gui::Control(dialog, id));
+}
+
+// Every message Qt logs while it is alive.
+class LogCapture {
+public:
+    LogCapture() { s_messages.clear(), m_previous = qInstallMessageHandler(Capture); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    const QStringList& Messages() const { return s_messages; }
+
+private:
+    static void Capture(QtMsgType, const QMessageLogContext&, const QString& message) { s_messages << message; }
+    static inline QStringList s_messages;
+    QtMessageHandler m_previous = nullptr;
+};
+
+const SeenList MainControls = {
+    {QAccessible::ComboBox, "Skill"},
+    {QAccessible::StaticText, " Current XP"},
+    {QAccessible::EditableText, "Current XP"},
+    {QAccessible::StaticText, " Level: 1"},
+    {QAccessible::Table, "Progress table"},
+    {QAccessible::Graphic, "Zenkel Calculator logo"},
+    {QAccessible::Button, "Combat Level"},
+    {QAccessible::Button, "Recalc"},
+    {QAccessible::Button, "Exit"},
+};
+
+const SeenList RatingControls = {
+    {QAccessible::StaticText, "Attack"},
+    {QAccessible::EditableText, "Attack"},
+    {QAccessible::StaticText, "Strength"},
+    {QAccessible::EditableText, "Strength"},
+    {QAccessible::StaticText, "Defense"},
+    {QAccessible::EditableText, "Defense"},
+    {QAccessible::StaticText, "Hitpoint"},
+    {QAccessible::EditableText, "Hitpoint"},
+    {QAccessible::StaticText, "Ranger"},
+    {QAccessible::EditableText, "Ranger"},
+    {QAccessible::StaticText, "Prayer"},
+    {QAccessible::EditableText, "Prayer"},
+    {QAccessible::StaticText, "Magic"},
+    {QAccessible::EditableText, "Magic"},
+    {QAccessible::EditableText, "Close combat rating"},
+    {QAccessible::EditableText, "Ranger combat rating"},
+    {QAccessible::EditableText, "Magic combat rating"},
+    {QAccessible::Button, "Recalc"},
+    {QAccessible::Button, "Exit"},
+    {QAccessible::StaticText, "The highest combat is your Combat Level"},
+};
+
+const SeenList AboutControls = {
+    {QAccessible::Graphic, "Zenkel Calculator icon"},
+    {QAccessible::StaticText, "zenkel Version 1.0"},
+    {QAccessible::StaticText, "Free to use and share. No warranty."},
+    {QAccessible::Button, "OK"},
+};
+
+}  // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { backend::Initialise("tst_accessibility"); }
+
+    void everyControlHasItsRoleAndName_data();
+    void everyControlHasItsRoleAndName();
+    void namesChangeNothingShown();
+    void resultFieldsAreReadOnlyAndNotEditable();
+    void gridIsATableWithoutRowHeaders();
+    void emptyGridKeepsItsHeadingsAndLogsNothing_data();
+    void emptyGridKeepsItsHeadingsAndLogsNothing();
+    void windowUnderAModalOneIsDisabled();
+    void windowMenuIsAWindowOfTheApplication();
+};
+
+void TestAccessibility::everyControlHasItsRoleAndName_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<SeenList>("expected");
+    QTest::newRow("main window") << "main" << MainControls;
+    QTest::newRow("rating window") << "rating" << RatingControls;
+    QTest::newRow("About box") << "about" << AboutControls;
+}
+
+void TestAccessibility::everyControlHasItsRoleAndName()
+{
+    QFETCH(QString, window);
+    QFETCH(SeenList, expected);
+    std::unique_ptr<CDialog> dialog;
+    if (window == "main")
+        dialog = std::make_unique<CSkillCalcDlg>();
+    else if (window == "rating")
+        dialog = std::make_unique<CCombatLevelDlg>();
+    else
+        dialog = std::make_unique<CAboutDlg>();
+    gui::WhenDialogOpens([&](QDialog& shown) {
+        const SeenList seen = Children(shown);
+        QVERIFY2(seen == expected,
+                 qPrintable("\n    seen: " + Describe(seen) + "\n    expected: " + Describe(expected)));
+        QCOMPARE(QAccessible::queryAccessibleInterface(&shown)->role(), QAccessible::Dialog);
+        if (window == "main") {
+            // The drop-down list is the same choice as the combobox.
+            QAccessibleInterface* combo = Accessible(shown, IDC_SKILL_COMBO);
+            QCOMPARE(combo->childCount(), 1);
+            QCOMPARE(combo->child(0)->text(QAccessible::Name), "Skill");
+            QCOMPARE(combo->text(QAccessible::Value), "Combat (Attack, Strength, Defense, Ranger)");
+        }
+    });
+    dialog->DoModal();
+}
+
+void TestAccessibility::namesChangeNothingShown()
+{
+    CCombatLevelDlg window;
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        QCOMPARE(window.GetDlgItemText(IDC_CLOSE_COMBAT), "Close Combat:    0.0");
+        QCOMPARE(Accessible(dialog, IDC_CLOSE_COMBAT)->text(QAccessible::Value), "Close Combat:    0.0");
+        QCOMPARE(static_cast<QLineEdit*>(gui::Control(dialog, IDC_CLOSE_COMBAT))->text(), "Close Combat:    0.0");
+    });
+    window.DoModal();
+}
+
+void TestAccessibility::resultFieldsAreReadOnlyAndNotEditable()
+{
+    CCombatLevelDlg window;
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        for (int id : {IDC_CLOSE_COMBAT, IDC_RANGER_COMBAT, IDC_MAGIC_COMBAT}) {
+            const QAccessible::State state = Accessible(dialog, id)->state();
+            QVERIFY2(state.readOnly && !state.editable, qPrintable(QString::number(id)));
+            QAccessibleTextInterface* text = Accessible(dialog, id)->textInterface();
+            QVERIFY(text);
+            QCOMPARE(text->text(0, text->characterCount()), QString::fromStdString(window.GetDlgItemText(id)));
+        }
+        const QAccessible::State attack = Accessible(dialog, IDC_ATTACK)->state();
+        QVERIFY(attack.editable && !attack.readOnly);
+    });
+    window.DoModal();
+}
+
+void TestAccessibility::gridIsATableWithoutRowHeaders()
+{
+    CSkillCalcDlg window;
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        QAccessibleInterface* grid = Accessible(dialog, IDC_PROGRESS_LIST);
+        QAccessibleTableInterface* table = grid->tableInterface();
+        QVERIFY(table);
+        QCOMPARE(table->rowCount(), 98);
+        QCOMPARE(table->columnCount(), 70);
+        // Headings, then the cells: no row headers anywhere.
+        QCOMPARE(grid->childCount(), 70 * 99);
+        for (int i = 0; i < grid->childCount(); ++i) {
+            const QAccessible::Role role = grid->child(i)->role();
+            QCOMPARE(role, i < 70 ? QAccessible::ColumnHeader : QAccessible::Cell);
+        }
+        QAccessibleInterface* cell = table->cellAt(0, 1);
+        QCOMPARE(cell->text(QAccessible::Name), "83");
+        QCOMPARE(grid->indexOfChild(cell), 71);
+        const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.front()->text(QAccessible::Name), "XP");
+        QCOMPARE(table->columnDescription(1), "XP");
+    });
+    window.DoModal();
+}
+
+void TestAccessibility::emptyGridKeepsItsHeadingsAndLogsNothing_data()
+{
+    QTest::addColumn<QString>("xp");
+    QTest::newRow("past the last level") << "13034431";
+    QTest::newRow("the most negative XP") << "-2147483648";
+}
+
+void TestAccessibility::emptyGridKeepsItsHeadingsAndLogsNothing()
+{
+    QFETCH(QString, xp);
+    CSkillCalcDlg window;
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        QAccessibleTableInterface* table = Accessible(dialog, IDC_PROGRESS_LIST)->tableInterface();
+        QStringList headings;
+        for (int column = 0; column < table->columnCount(); ++column)
+            headings << table->columnDescription(column);
+
+        const LogCapture log;
+        window.SetDlgItemText(IDC_XP_EDIT, xp.toStdString());
+        gui::Click(*gui::Control(dialog, IDC_RECALC));
+        QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(table->columnCount(), 70);
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QCOMPARE(table->columnDescription(column), headings[column]);
+            // Readers ask the first row's cell for its column header.
+            QAccessibleInterface* first = table->cellAt(0, column);
+            QVERIFY(first && first->tableCellInterface());
+            const QList<QAccessibleInterface*> header = first->tableCellInterface()->columnHeaderCells();
+            QCOMPARE(header.size(), 1);
+            QCOMPARE(header.front()->text(QAccessible::Name), headings[column]);
+        }
+        QCOMPARE(Accessible(dialog, IDC_PROGRESS_LIST)->childCount(), 70);
+        QVERIFY2(log.Messages().isEmpty(), qPrintable(log.Messages().join("\n")));
+    });
+    window.DoModal();
+}
+
+void TestAccessibility::windowUnderAModalOneIsDisabled()
+{
+    CSkillCalcDlg window;
+    gui::WhenDialogOpens([&](QDialog& main) {
+        QAccessibleInterface* mainWindow = QAccessible::queryAccessibleInterface(&main);
+        QVERIFY(!mainWindow->state().disabled);
+        bool ratingSeen = false;
+        gui::WhenDialogOpens([&](QDialog& rating) {
+            ratingSeen = true;
+            QVERIFY(mainWindow->state().disabled);
+            QVERIFY(!QAccessible::queryAccessibleInterface(&rating)->state().disabled);
+            gui::Press(rating, Qt::Key_Escape);
+        });
+        gui::Click(*gui::Control(main, IDC_COMBAT_LEVEL));
+        QVERIFY(ratingSeen);
+        QVERIFY(!mainWindow->state().disabled);
+    });
+    window.DoModal();
+}
+
+void TestAccessibility::windowMenuIsAWindowOfTheApplication()
+{
+    CSkillCalcDlg window;
+    gui::WhenDialogOpens([&](QDialog& main) {
+        QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+        const int windows = application->childCount();
+        bool menuSeen = false;
+        gui::WhenSystemMenuOpens([&](QMenu& menu) {
+            menuSeen = true;
+            QCOMPARE(application->childCount(), windows + 1);
+            QAccessibleInterface* shown = application->child(windows);
+            QVERIFY(shown);
+            QCOMPARE(shown->object(), &menu);
+            QCOMPARE(shown->role(), QAccessible::PopupMenu);
+            QCOMPARE(shown->text(QAccessible::Name), "Window menu");
+            QCOMPARE(application->indexOfChild(shown), windows);
+            QCOMPARE(shown->parent()->object(), qApp);
+            QStringList items;
+            for (int i = 0; i < shown->childCount(); ++i)
+                items << shown->child(i)->text(QAccessible::Name);
+            QCOMPARE(items, QStringList({"Move", "Close", "", "About zenkel..."}));
+        });
+        gui::Press(main, Qt::Key_F10, Qt::ShiftModifier);
+        QVERIFY(menuSeen);
+        QCOMPARE(application->childCount(), windows);
+    });
+    window.DoModal();
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
