@@ -4,29 +4,6 @@
 
 namespace {
 
-// Names for the controls that have no label in front of them in their
-// template: the grid, the skill list, the result fields and the pictures.
-// The templates carry no such names, so they are kept here by the numbers
-// of res/resource.h; the window layer does not include the resources.
-struct KnownName {
-    int templateId;
-    int controlId;
-    int imageId;
-    const char* name;
-};
-constexpr int MainWindow = 102;    // IDD_MAIN
-constexpr int AboutBox = 100;      // IDD_ABOUTBOX
-constexpr int RatingWindow = 130;  // IDD_COMBAT_LEVEL
-constexpr KnownName KnownNames[] = {
-    {MainWindow, 1003, 0, "Skill"},                   // IDC_SKILL_COMBO
-    {MainWindow, 1001, 0, "Progress table"},          // IDC_PROGRESS_LIST
-    {MainWindow, -1, 129, "Zenkel Calculator logo"},  // IDB_LOGO
-    {AboutBox, -1, 128, "Zenkel icon"},               // IDR_MAINFRAME
-    {RatingWindow, 1012, 0, "Close combat rating"},   // IDC_CLOSE_COMBAT
-    {RatingWindow, 1013, 0, "Ranged combat rating"},  // IDC_RANGER_COMBAT
-    {RatingWindow, 1014, 0, "Magic combat rating"},   // IDC_MAGIC_COMBAT
-};
-
 // A label's text as shown: "&&" is one ampersand, a single one marks the
 // mnemonic letter; blanks around it are padding.
 std::string Shown(std::string_view text)
@@ -48,11 +25,11 @@ std::string Shown(std::string_view text)
 
 std::string AccessibleName(const DialogTemplate& tmpl, std::size_t index)
 {
+    // The template's name for a control comes first; else an edit or a
+    // combobox is named after the static text just before it.
     const DialogItem& item = tmpl.items[index];
-    for (const KnownName& known : KnownNames) {
-        if (known.templateId == tmpl.id && known.controlId == item.id && known.imageId == item.imageId)
-            return known.name;
-    }
+    if (!item.accessibleName.empty())
+        return std::string(item.accessibleName);
     if (const auto label = common::NamingStatic(tmpl.items, index))
         return Shown(tmpl.items[*label].text);
     return {};

@@ -354,7 +354,7 @@ const scenarios = {
     await h.press(page, 'a');
     const about = await check('About box');
     const aboutNames = about.controls.map((node) => `${node.role}:${node.name}`);
-    for (const expected of ['dialog:About zenkel', 'image:Zenkel icon', 'button:OK', 'button:Close'])
+    for (const expected of ['dialog:About zenkel', 'image:Zenkel Calculator icon', 'button:OK', 'button:Close'])
       assert.ok(aboutNames.includes(expected), `About box: no ${expected} in ${aboutNames.join(', ')}`);
   },
 
