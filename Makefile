@@ -1,7 +1,7 @@
 # Set-up and entry points for a Debian 12 machine: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test release debug deb clean
+.PHONY: run test release debug deb web clean
 
 release:
 	cmake --preset release -DZENKEL_WERROR=ON -DZENKEL_GUI=ON
@@ -15,6 +15,12 @@ deb:
 	scripts/deps.sh deb
 	cmake --preset release -DZENKEL_GUI=ON
 	cmake --build --preset release -j $(JOBS) --target package
+
+# The page: build/web/index.html with zenkel-dom.js and zenkel.js beside it.
+web:
+	scripts/deps.sh web
+	cmake --preset web -DZENKEL_WERROR=ON
+	cmake --build --preset web -j $(JOBS) --target zenkel zenkel_page
 
 run:
 	scripts/deps.sh run

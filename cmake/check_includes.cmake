@@ -23,6 +23,7 @@ set(rules
     "platform/*.h"                "^platform/[^/]+\\.h$"                                 "${std}|^(windows|commctrl)\\.h$"
     "platform/qt/*"               "^platform/([^/]+\\.h|common/|qt/)"                    "."
     "platform/win32/*"            "^platform/([^/]+\\.h|common/|win32/)"                 "."
+    "platform/web/*"              "^platform/([^/]+\\.h|common/|web/)"                   "."
     "res/*"                       "^(platform/[^/]+\\.h|res/|version\\.h$|resource\\.h$)" "${std}"
     "combat/combat_level_dlg.*"   "^(platform/[^/]+\\.h|res/|core/|catalogue/|combat/)"  "${std}"
     "ui/*"                        "^(platform/[^/]+\\.h|res/|core/|catalogue/|combat/|ui/)" "${std}"

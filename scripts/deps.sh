@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the Debian packages a task needs, when they are missing.
-# Usage: scripts/deps.sh run|deb|test
+# Usage: scripts/deps.sh run|deb|test|web
 set -eu
 
 common="cmake ninja-build g++ pkg-config qt6-base-dev"
@@ -10,13 +10,17 @@ case "${1:-test}" in
     test) wanted="$common googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 xvfb xdotool imagemagick x11-utils python3-pyatspi at-spi2-core dbus-x11 openbox g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db \
 lintian wixl msitools zip unzip" ;;
-    *) echo "usage: $0 run|deb|test" >&2; exit 2 ;;
+    web) wanted="cmake ninja-build" ;;
+    *) echo "usage: $0 run|deb|test|web" >&2; exit 2 ;;
 esac
-# The WebAssembly tests: emscripten, and node where none is on the PATH.
-if [ "${1:-test}" = test ]; then
-    wanted="$wanted emscripten"
-    command -v node >/dev/null 2>&1 || wanted="$wanted nodejs"
-fi
+# The WebAssembly tests and the page's: emscripten, chromium, and node (with
+# npm for the page tests' modules) where none is on the PATH.
+case "${1:-test}" in
+    test|web)
+        wanted="$wanted emscripten chromium"
+        command -v node >/dev/null 2>&1 || wanted="$wanted nodejs npm"
+        ;;
+esac
 
 missing=""
 for package in $wanted; do

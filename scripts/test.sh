@@ -25,3 +25,13 @@ if command -v em++ >/dev/null 2>&1; then
 else
     echo "test.sh: emscripten (em++) is not installed: the WebAssembly build and its tests are skipped" >&2
 fi
+
+# The page in headless Chromium; its numbers are compared with the release
+# build's zenkel-cli above.
+if command -v em++ >/dev/null 2>&1 && { command -v chromium >/dev/null 2>&1 || command -v chromium-browser >/dev/null 2>&1; }; then
+    cmake --preset web -DZENKEL_WERROR=ON
+    cmake --build --preset web -j "$jobs"
+    ctest --preset web -j "$jobs"
+else
+    echo "test.sh: emscripten (em++) or chromium is not installed: the page and its tests are skipped" >&2
+fi

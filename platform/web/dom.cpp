@@ -1,0 +1,175 @@
+// Thin calls into the DOM script. Everything that touches the page lives in
+// zenkel-dom.js; these only carry numbers and strings across.
+#include "platform/web/dom.h"
+
+#include <emscripten.h>
+
+// clang-format off
+EM_ASYNC_JS(void, zdom_wait_event, (int* out), {
+    const e = await ZenkelDom.next();
+    for (let i = 0; i < 5; i++) HEAP32[(out >> 2) + i] = e[i] | 0;
+});
+EM_JS(void, zdom_measure_font, (int pointSize, const char* text, int length, int* out), {
+    const size = ZenkelDom.measureFont(pointSize, UTF8ToString(text, length));
+    HEAP32[out >> 2] = size[0];
+    HEAP32[(out >> 2) + 1] = size[1];
+});
+EM_JS(void, zdom_create_dialog, (int key, int parentKey, int templateId, const char* caption, int length, int width,
+                                 int height, int flags), {
+    ZenkelDom.createDialog(key, parentKey, templateId, UTF8ToString(caption, length), width, height, flags);
+});
+EM_JS(void, zdom_destroy_dialog, (int key), { ZenkelDom.destroyDialog(key); });
+EM_JS(void, zdom_create_control, (int dialogKey, int key, int controlClass, int id, unsigned style, const char* text,
+                                  int length, int x, int y, int width, int height, const char* name, int nameLength,
+                                  int flags), {
+    ZenkelDom.createControl(dialogKey, key, controlClass, id, style >>> 0, UTF8ToString(text, length), x, y, width,
+                            height, UTF8ToString(name, nameLength), flags);
+});
+EM_JS(void, zdom_set_image, (int key, const char* type, int typeLength, const unsigned char* data, int size), {
+    ZenkelDom.setImage(key, UTF8ToString(type, typeLength), HEAPU8.slice(data, data + size));
+});
+EM_JS(void, zdom_set_favicon, (const unsigned char* data, int size), {
+    ZenkelDom.setFavicon(HEAPU8.slice(data, data + size));
+});
+EM_JS(void, zdom_set_text, (int key, const char* text, int length), {
+    ZenkelDom.setText(key, UTF8ToString(text, length));
+});
+EM_JS(int, zdom_get_text, (int key, char* buffer, int capacity), {
+    const text = ZenkelDom.getText(key);
+    const needed = lengthBytesUTF8(text);
+    if (needed < capacity) stringToUTF8(text, buffer, capacity);
+    return needed;
+});
+EM_JS(void, zdom_combo_add, (int key, const char* text, int length), {
+    ZenkelDom.comboAdd(key, UTF8ToString(text, length));
+});
+EM_JS(void, zdom_combo_select, (int key, int index), { ZenkelDom.comboSelect(key, index); });
+EM_JS(int, zdom_combo_selection, (int key), { return ZenkelDom.comboSelection(key); });
+EM_JS(void, zdom_fill_list, (int key, const char* columns, int columnsLength, const char* rows, int rowsLength,
+                             int gridLines, unsigned background, unsigned textBackground, unsigned textColour), {
+    ZenkelDom.fillList(key, UTF8ToString(columns, columnsLength), UTF8ToString(rows, rowsLength), gridLines,
+                       background >>> 0, textBackground >>> 0, textColour >>> 0);
+});
+EM_JS(void, zdom_focus, (int key, int selectAll), { ZenkelDom.focus(key, selectAll); });
+EM_JS(void, zdom_open_menu, (int dialogKey, const char* entries, int length, int x, int y), {
+    ZenkelDom.openMenu(dialogKey, UTF8ToString(entries, length), x, y);
+});
+EM_JS(void, zdom_start_move, (int dialogKey), { ZenkelDom.startMove(dialogKey); });
+EM_JS(void, zdom_program_ended, (int code), { ZenkelDom.programEnded(code); });
+// clang-format on
+
+namespace webdom {
+namespace {
+
+int Length(std::string_view text)
+{
+    return static_cast<int>(text.size());
+}
+
+}  // namespace
+
+Event WaitEvent()
+{
+    int fields[5] = {};
+    zdom_wait_event(fields);
+    return Event{static_cast<EventKind>(fields[0]), fields[1], fields[2], fields[3], fields[4]};
+}
+
+void MeasureFont(int pointSize, std::string_view text, int* width, int* height)
+{
+    int size[2] = {};
+    zdom_measure_font(pointSize, text.data(), Length(text), size);
+    *width = size[0];
+    *height = size[1];
+}
+
+void CreateDialog(int key, int parentKey, int templateId, std::string_view caption, int width, int height,
+                  bool closeButton, bool appWindow)
+{
+    zdom_create_dialog(key, parentKey, templateId, caption.data(), Length(caption), width, height,
+                       (closeButton ? 1 : 0) | (appWindow ? 2 : 0));
+}
+
+void DestroyDialog(int key)
+{
+    zdom_destroy_dialog(key);
+}
+
+void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned style, std::string_view text, int x,
+                   int y, int width, int height, std::string_view name, bool isDefault, bool digitsOnly)
+{
+    zdom_create_control(dialogKey, key, controlClass, id, style, text.data(), Length(text), x, y, width, height,
+                        name.data(), Length(name), (isDefault ? 1 : 0) | (digitsOnly ? 2 : 0));
+}
+
+void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size)
+{
+    zdom_set_image(key, mimeType.data(), Length(mimeType), data, static_cast<int>(size));
+}
+
+void SetFavicon(const unsigned char* data, std::size_t size)
+{
+    zdom_set_favicon(data, static_cast<int>(size));
+}
+
+void SetText(int key, std::string_view text)
+{
+    zdom_set_text(key, text.data(), Length(text));
+}
+
+std::string GetText(int key)
+{
+    std::string text(64, '\0');
+    for (;;) {
+        const int needed = zdom_get_text(key, text.data(), static_cast<int>(text.size()));
+        if (needed < static_cast<int>(text.size())) {
+            text.resize(static_cast<std::size_t>(needed));
+            return text;
+        }
+        text.resize(static_cast<std::size_t>(needed) + 1);
+    }
+}
+
+void ComboAdd(int key, std::string_view text)
+{
+    zdom_combo_add(key, text.data(), Length(text));
+}
+
+void ComboSelect(int key, int index)
+{
+    zdom_combo_select(key, index);
+}
+
+int ComboSelection(int key)
+{
+    return zdom_combo_selection(key);
+}
+
+void FillList(int key, std::string_view columns, std::string_view rows, bool gridLines, unsigned background,
+              unsigned textBackground, unsigned textColour)
+{
+    zdom_fill_list(key, columns.data(), Length(columns), rows.data(), Length(rows), gridLines ? 1 : 0, background,
+                   textBackground, textColour);
+}
+
+void Focus(int key, bool selectAll)
+{
+    zdom_focus(key, selectAll ? 1 : 0);
+}
+
+void OpenMenu(int dialogKey, std::string_view entries, int x, int y)
+{
+    zdom_open_menu(dialogKey, entries.data(), Length(entries), x, y);
+}
+
+void StartMove(int dialogKey)
+{
+    zdom_start_move(dialogKey);
+}
+
+void ProgramEnded(int code)
+{
+    zdom_program_ended(code);
+}
+
+}  // namespace webdom

@@ -1,0 +1,620 @@
+// The page's side of the browser backend. It builds dialogs and controls as
+// DOM elements when the program asks, and turns what the user does into
+// events. DOM handlers only queue events; the program's modal loop takes
+// them one at a time, so a handler never runs inside another.
+'use strict';
+
+var ZenkelDom = (function () {
+  const EventKind = { Command: 1, Key: 2, Menu: 3, SysCommand: 4 };
+  const KeyCode = { Enter: 1, Escape: 2, Tab: 3, F1: 4, ArrowBack: 5, ArrowForward: 6 };
+  const BN_CLICKED = 0;
+  const CBN_SELCHANGE = 1;
+  const ES_READONLY = 0x800;
+  const SS_TYPEMASK = 0x1f;
+  const SS_ICON = 0x3;
+  const SS_BITMAP = 0xe;
+  const SS_NOPREFIX = 0x80;
+  const SS_SUNKEN = 0x1000;
+  const WS_BORDER = 0x800000;
+  const LVCFMT_RIGHT = 1;
+  const LVCFMT_CENTER = 2;
+  const FONT_FAMILY = 'Tahoma, "DejaVu Sans", "Liberation Sans", Arial, sans-serif';
+
+  const nodes = new Map(); // key -> control element
+  const dialogs = []; // open dialogs, innermost last
+  const queue = [];
+  let wake = null;
+  let idle = [];
+  let menu = null; // the open system menu
+  let moving = null; // a dialog being moved from the system menu
+  let ended = false;
+
+  function post(event) {
+    queue.push(event);
+    if (wake) {
+      const resume = wake;
+      wake = null;
+      resume();
+    }
+  }
+
+  async function next() {
+    while (queue.length === 0) {
+      const waiters = idle;
+      idle = [];
+      for (let i = 0; i < waiters.length; i++) waiters[i]();
+      await new Promise((resume) => { wake = resume; });
+    }
+    return queue.shift();
+  }
+
+  // Resolves once the program has handled every queued event and waits again.
+  function whenIdle() {
+    return new Promise((resolve) => {
+      if (ended || (wake && queue.length === 0)) resolve();
+      else idle.push(resolve);
+    });
+  }
+
+  function make(tag, className, parent) {
+    const element = document.createElement(tag);
+    if (className) element.className = className;
+    if (parent) parent.appendChild(element);
+    return element;
+  }
+
+  function px(value) {
+    return value + 'px';
+  }
+
+  function font(pointSize) {
+    return pointSize + 'pt ' + FONT_FAMILY;
+  }
+
+  // "&&" is one ampersand; a single one underlines the next letter.
+  function withMnemonic(element, text) {
+    element.textContent = '';
+    for (let i = 0; i < text.length; i++) {
+      if (text[i] === '&' && i + 1 < text.length && text[i + 1] !== '&') {
+        make('u', '', element).textContent = text[++i];
+      } else {
+        if (text[i] === '&') i++;
+        element.appendChild(document.createTextNode(text[i] || ''));
+      }
+    }
+  }
+
+  function plain(text) {
+    return text.replace(/&(.)/g, '$1').replace(/&$/, '');
+  }
+
+  function active() {
+    return dialogs.length ? dialogs[dialogs.length - 1] : null;
+  }
+
+  function dialogByKey(key) {
+    for (let i = 0; i < dialogs.length; i++) if (dialogs[i].key === key) return dialogs[i];
+    return null;
+  }
+
+  // The key of the control `element` is or lies in, within `dialog`.
+  function controlKeyOf(dialog, element) {
+    for (let node = element; node && node !== dialog.frame; node = node.parentNode) {
+      if (node.dataset && node.dataset.key) return Number(node.dataset.key);
+    }
+    return 0;
+  }
+
+  function measureFont(pointSize, text) {
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = font(pointSize);
+    const size = context.measureText(text);
+    return [Math.round(size.width), Math.ceil(size.fontBoundingBoxAscent + size.fontBoundingBoxDescent)];
+  }
+
+  function createDialog(key, parentKey, templateId, caption, width, height, flags) {
+    const parent = dialogByKey(parentKey);
+    const frame = make('div', 'zk-dialog', document.getElementById('zenkel') || document.body);
+    frame.setAttribute('role', 'dialog');
+    frame.setAttribute('aria-modal', 'true');
+    frame.dataset.template = templateId;
+    const bar = make('div', 'zk-caption', frame);
+    const title = make('span', 'zk-title', bar);
+    title.id = 'zk-title-' + key;
+    title.textContent = caption;
+    frame.setAttribute('aria-labelledby', title.id);
+    // The window menu's button, for desktops that take Alt+Space themselves.
+    const menuButton = make('button', 'zk-bar-button zk-menu-button', bar);
+    menuButton.type = 'button';
+    menuButton.tabIndex = -1;
+    menuButton.setAttribute('aria-label', 'Window menu');
+    menuButton.setAttribute('aria-haspopup', 'menu');
+    menuButton.textContent = '\u2630';
+    menuButton.addEventListener('click', () => {
+      const box = menuButton.getBoundingClientRect();
+      post([EventKind.Menu, key, Math.round(box.left + window.scrollX), Math.round(box.bottom + window.scrollY), 0]);
+    });
+    if (flags & 1) {
+      const close = make('button', 'zk-bar-button', bar);
+      close.type = 'button';
+      close.tabIndex = -1;
+      close.setAttribute('aria-label', 'Close');
+      close.textContent = '\u2715';
+      close.addEventListener('click', () => post([EventKind.SysCommand, key, 0xf060, 0, 0]));
+    }
+    const client = make('div', 'zk-client', frame);
+    client.style.width = px(width);
+    client.style.height = px(height);
+    const dialog = { key, frame, bar, client, defaultButton: null, lastFocus: null, returnFocus: document.activeElement };
+    bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
+    if (flags & 2) document.title = caption;
+
+    // Place the main window near the top of the page, others over their owner.
+    let left;
+    let top;
+    if (parent) {
+      const box = parent.frame.getBoundingClientRect();
+      left = box.left + window.scrollX + (box.width - frame.offsetWidth) / 2;
+      top = box.top + window.scrollY + (box.height - frame.offsetHeight) / 2;
+      parent.frame.inert = true;
+      parent.frame.classList.add('zk-inactive');
+    } else {
+      left = (document.documentElement.clientWidth - frame.offsetWidth) / 2;
+      top = 24;
+    }
+    frame.style.left = px(Math.max(0, Math.round(left)));
+    frame.style.top = px(Math.max(0, Math.round(top)));
+    dialogs.push(dialog);
+  }
+
+  function destroyDialog(key) {
+    const dialog = dialogByKey(key);
+    if (!dialog) return;
+    closeMenu(false);
+    moving = null;
+    dialogs.splice(dialogs.indexOf(dialog), 1);
+    for (const control of dialog.frame.querySelectorAll('[data-key]')) nodes.delete(Number(control.dataset.key));
+    dialog.frame.remove();
+    const below = active();
+    if (below) {
+      below.frame.inert = false;
+      below.frame.classList.remove('zk-inactive');
+      // The focus goes back where it was before this dialog opened.
+      const back = below.frame.contains(dialog.returnFocus) ? dialog.returnFocus : below.lastFocus;
+      if (back) back.focus();
+    }
+  }
+
+  function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags) {
+    const dialog = dialogByKey(dialogKey);
+    let element;
+    switch (controlClass) {
+      case 0: // push button
+        element = make('button', 'zk-button');
+        element.type = 'button';
+        withMnemonic(element, text);
+        if (flags & 1) {
+          element.classList.add('zk-default');
+          dialog.defaultButton = element;
+        }
+        element.addEventListener('click', () => post([EventKind.Command, dialogKey, id, BN_CLICKED, 0]));
+        break;
+      case 1: // edit
+        element = make('input', 'zk-edit');
+        element.type = 'text';
+        element.value = text;
+        element.spellcheck = false;
+        element.autocomplete = 'off';
+        if (!(style & WS_BORDER)) element.classList.add('zk-flat');
+        if (style & ES_READONLY) element.readOnly = true;
+        if (flags & 2) {
+          element.inputMode = 'numeric';
+          // Typed characters other than digits are refused; pasting goes around this.
+          element.addEventListener('beforeinput', (event) => {
+            if (event.data && /^insert(Text|CompositionText)$/.test(event.inputType) && /[^0-9]/.test(event.data))
+              event.preventDefault();
+          });
+        }
+        break;
+      case 2: { // static
+        const type = style & SS_TYPEMASK;
+        if (type === SS_ICON || type === SS_BITMAP) {
+          element = make('img', 'zk-picture');
+          element.alt = name;
+          if (type === SS_ICON) {
+            element.width = 32;
+            element.height = 32;
+          }
+          width = height = 0;
+        } else {
+          element = make('label', 'zk-static');
+          if (style & SS_NOPREFIX) element.textContent = text;
+          else withMnemonic(element, text);
+        }
+        if (style & SS_SUNKEN) element.classList.add('zk-sunken');
+        break;
+      }
+      case 3: { // drop-down list
+        element = make('select', 'zk-combo');
+        element.addEventListener('change', () => post([EventKind.Command, dialogKey, id, CBN_SELCHANGE, 0]));
+        // The template's height includes the dropped-down list.
+        height = 0;
+        break;
+      }
+      case 4: { // list view in report view
+        element = make('div', 'zk-list');
+        if (style & WS_BORDER) element.classList.add('zk-sunken');
+        const table = make('table', '', element);
+        table.tabIndex = 0;
+        table.id = 'zk-table-' + key;
+        make('colgroup', '', table);
+        make('thead', '', table).appendChild(document.createElement('tr'));
+        make('tbody', '', table);
+        make('style', '', element);
+        break;
+      }
+    }
+    element.dataset.key = key;
+    if (id > 0) element.dataset.id = id;
+    element.id = element.id || 'zk-' + key;
+    element.style.left = px(x);
+    element.style.top = px(y);
+    if (width) element.style.width = px(width);
+    if (height) element.style.height = px(height);
+    if (name && controlClass !== 2) {
+      const target = controlClass === 4 ? element.firstChild : element;
+      target.setAttribute('aria-label', name);
+    }
+    // A text static names the edit or list that follows it.
+    const previous = dialog.client.lastElementChild;
+    if (previous && previous.tagName === 'LABEL' && (controlClass === 1 || controlClass === 3) && !name)
+      previous.htmlFor = element.id;
+    dialog.client.appendChild(element);
+    nodes.set(key, element);
+  }
+
+  function setImage(key, type, bytes) {
+    const element = nodes.get(key);
+    if (element) element.src = URL.createObjectURL(new Blob([bytes], { type }));
+  }
+
+  function setFavicon(bytes) {
+    let link = document.querySelector('link[rel="icon"]');
+    if (!link) {
+      link = make('link', '', document.head);
+      link.rel = 'icon';
+    }
+    link.type = 'image/x-icon';
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/x-icon' }));
+  }
+
+  function setText(key, text) {
+    const element = nodes.get(key);
+    if (element) {
+      if (element.tagName === 'INPUT') element.value = text;
+      else if (element.tagName === 'BUTTON') withMnemonic(element, text);
+      else if (element.tagName === 'LABEL') element.textContent = text;
+      return;
+    }
+    const dialog = dialogByKey(key);
+    if (dialog) {
+      dialog.frame.querySelector('.zk-title').textContent = text;
+      if (dialog === dialogs[0]) document.title = text;
+    }
+  }
+
+  function getText(key) {
+    const element = nodes.get(key);
+    return element && element.tagName === 'INPUT' ? element.value : '';
+  }
+
+  function comboAdd(key, text) {
+    const select = nodes.get(key);
+    const option = document.createElement('option');
+    option.textContent = text;
+    option.value = select.options.length;
+    select.appendChild(option);
+  }
+
+  function comboSelect(key, index) {
+    nodes.get(key).selectedIndex = index;
+  }
+
+  function comboSelection(key) {
+    return nodes.get(key).selectedIndex;
+  }
+
+  function colour(value) {
+    return 'rgb(' + (value & 255) + ',' + ((value >> 8) & 255) + ',' + ((value >> 16) & 255) + ')';
+  }
+
+  function escape(text) {
+    return /[&<>]/.test(text) ? text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;') : text;
+  }
+
+  // The whole grid in one go: the page lays it out and paints it once.
+  function fillList(key, columnsText, rowsText, gridLines, background, textBackground, textColour) {
+    const list = nodes.get(key);
+    const table = list.firstChild;
+    const columns = columnsText ? columnsText.slice(0, -1).split('\x1e') : [];
+    let cols = '';
+    let heads = '';
+    let total = 0;
+    const centred = [];
+    const right = [];
+    for (let i = 0; i < columns.length; i++) {
+      const parts = columns[i].split('\x1f');
+      const format = Number(parts[0]) & 3;
+      const width = Number(parts[1]);
+      total += width;
+      cols += '<col style="width:' + width + 'px">';
+      heads += '<th scope="col">' + escape(parts[2]) + '</th>';
+      const selector = '#' + table.id + ' tr>:nth-child(' + (i + 1) + ')';
+      // A report list draws its first column left-aligned, whatever its format.
+      if (i === 0) continue;
+      if (format === LVCFMT_CENTER) centred.push(selector);
+      else if (format === LVCFMT_RIGHT) right.push(selector);
+    }
+    table.style.width = px(total);
+    table.children[0].innerHTML = cols;
+    table.children[1].firstChild.innerHTML = heads;
+    let body = '';
+    if (rowsText && columns.length) {
+      body = '<tr><td>' + escape(rowsText.slice(0, -1)).replace(/\x1f/g, '</td><td>').replace(/\x1e/g, '</td></tr><tr><td>') +
+        '</td></tr>';
+    }
+    table.children[2].innerHTML = body;
+    table.classList.toggle('zk-grid-lines', !!gridLines);
+    list.style.backgroundColor = colour(background);
+    table.style.backgroundColor = colour(textBackground);
+    table.style.color = colour(textColour);
+    list.lastChild.textContent = (centred.length ? centred.join(',') + '{text-align:center}' : '') +
+      (right.length ? right.join(',') + '{text-align:right}' : '');
+  }
+
+  function focus(key, selectAll) {
+    const element = nodes.get(key);
+    if (!element) return;
+    const target = element.classList.contains('zk-list') ? element.firstChild : element;
+    target.focus();
+    if (selectAll && target.select) target.select();
+  }
+
+  function dragCaption(dialog, event) {
+    if (event.button !== 0 || event.target.tagName === 'BUTTON' || dialog !== active()) return;
+    event.preventDefault();
+    const frame = dialog.frame;
+    const startX = event.clientX - frame.offsetLeft;
+    const startY = event.clientY - frame.offsetTop;
+    const bar = dialog.bar;
+    bar.setPointerCapture(event.pointerId);
+    const move = (e) => {
+      frame.style.left = px(Math.max(0, e.clientX - startX));
+      frame.style.top = px(Math.max(0, e.clientY - startY));
+    };
+    const stop = () => {
+      bar.removeEventListener('pointermove', move);
+      bar.removeEventListener('pointerup', stop);
+      bar.removeEventListener('pointercancel', stop);
+    };
+    bar.addEventListener('pointermove', move);
+    bar.addEventListener('pointerup', stop);
+    bar.addEventListener('pointercancel', stop);
+  }
+
+  // The window menu: a popup that keeps the keyboard until an entry is
+  // chosen or it is dismissed; the choice goes to the program as a system command.
+  function openMenu(dialogKey, entriesText, x, y) {
+    const dialog = dialogByKey(dialogKey);
+    if (!dialog || menu) return;
+    const popup = make('div', 'zk-menu', document.body);
+    popup.setAttribute('role', 'menu');
+    popup.setAttribute('aria-label', 'Window menu');
+    const items = [];
+    const entries = entriesText ? entriesText.slice(0, -1).split('\x1e') : [];
+    for (let i = 0; i < entries.length; i++) {
+      const parts = entries[i].split('\x1f');
+      if (!parts[1]) {
+        make('div', 'zk-separator', popup).setAttribute('role', 'separator');
+        continue;
+      }
+      const item = make('div', 'zk-menu-item', popup);
+      item.setAttribute('role', 'menuitem');
+      item.tabIndex = -1;
+      withMnemonic(item, parts[1]);
+      item.setAttribute('aria-label', plain(parts[1]));
+      const mnemonic = /&([^&])/.exec(parts[1]);
+      item.dataset.mnemonic = mnemonic ? mnemonic[1].toLowerCase() : '';
+      item.dataset.command = parts[0];
+      item.addEventListener('click', () => choose(item));
+      item.addEventListener('pointerenter', () => item.focus());
+      items.push(item);
+    }
+    if (x < 0) {
+      const box = dialog.bar.getBoundingClientRect();
+      x = box.left + window.scrollX;
+      y = box.bottom + window.scrollY;
+    }
+    popup.style.left = px(x);
+    popup.style.top = px(y);
+    menu = { dialog, popup, items, returnFocus: document.activeElement };
+    if (items.length) items[0].focus();
+  }
+
+  function closeMenu(restoreFocus) {
+    if (!menu) return;
+    const closing = menu;
+    menu = null;
+    closing.popup.remove();
+    if (restoreFocus && closing.returnFocus && closing.returnFocus.isConnected) closing.returnFocus.focus();
+  }
+
+  function choose(item) {
+    const dialogKey = menu.dialog.key;
+    closeMenu(true);
+    post([EventKind.SysCommand, dialogKey, Number(item.dataset.command), 0, 0]);
+  }
+
+  function menuKey(event) {
+    const items = menu.items;
+    const current = items.indexOf(document.activeElement);
+    event.preventDefault();
+    event.stopPropagation();
+    switch (event.key) {
+      case 'ArrowDown':
+        items[(current + 1) % items.length].focus();
+        break;
+      case 'ArrowUp':
+        items[(current + items.length - 1) % items.length].focus();
+        break;
+      case 'Home':
+        items[0].focus();
+        break;
+      case 'End':
+        items[items.length - 1].focus();
+        break;
+      case 'Enter':
+      case ' ':
+        if (current >= 0) choose(items[current]);
+        break;
+      case 'Escape':
+      case 'Alt':
+      case 'Tab':
+        closeMenu(true);
+        break;
+      default: {
+        const letter = event.key.length === 1 ? event.key.toLowerCase() : '';
+        const match = items.filter((item) => letter && item.dataset.mnemonic === letter);
+        if (match.length) choose(match[0]);
+      }
+    }
+  }
+
+  // Move from the window menu: the arrow keys or the pointer move the
+  // dialog until Enter or a click; Escape puts it back.
+  function startMove(dialogKey) {
+    const dialog = dialogByKey(dialogKey);
+    if (!dialog) return;
+    moving = { frame: dialog.frame, left: dialog.frame.style.left, top: dialog.frame.style.top, x: null, y: null };
+  }
+
+  function moveKey(event) {
+    const frame = moving.frame;
+    const step = { ArrowLeft: [-8, 0], ArrowRight: [8, 0], ArrowUp: [0, -8], ArrowDown: [0, 8] }[event.key];
+    event.preventDefault();
+    event.stopPropagation();
+    if (step) {
+      frame.style.left = px(Math.max(0, frame.offsetLeft + step[0]));
+      frame.style.top = px(Math.max(0, frame.offsetTop + step[1]));
+    } else if (event.key === 'Escape') {
+      frame.style.left = moving.left;
+      frame.style.top = moving.top;
+      moving = null;
+    } else if (event.key === 'Enter') {
+      moving = null;
+    }
+  }
+
+  document.addEventListener('pointermove', (event) => {
+    if (!moving) return;
+    if (moving.x === null) {
+      moving.x = event.clientX - moving.frame.offsetLeft;
+      moving.y = event.clientY - moving.frame.offsetTop;
+    }
+    moving.frame.style.left = px(Math.max(0, event.clientX - moving.x));
+    moving.frame.style.top = px(Math.max(0, event.clientY - moving.y));
+  });
+
+  // The dialog manager's keys. The page decides at once which keys the
+  // dialog takes (so the browser does nothing of its own with them); what
+  // they do is the program's business.
+  document.addEventListener('keydown', (event) => {
+    if (menu) return menuKey(event);
+    if (moving) return moveKey(event);
+    const dialog = active();
+    if (!dialog || event.isComposing) return;
+    const target = controlKeyOf(dialog, event.target);
+    const control = target ? nodes.get(target) : null;
+    const modifiers = (event.altKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.metaKey ? 4 : 0);
+    let key = 0;
+    if (event.key === 'Enter' && !modifiers) key = KeyCode.Enter;
+    else if (event.key === 'Escape' && !modifiers) key = KeyCode.Escape;
+    else if (event.key === 'Tab' && !modifiers) key = KeyCode.Tab;
+    else if (event.key === 'F1' && !modifiers) key = KeyCode.F1;
+    else if (/^Arrow/.test(event.key) && !modifiers && control && control.tagName === 'BUTTON')
+      key = /Down|Right/.test(event.key) ? KeyCode.ArrowForward : KeyCode.ArrowBack;
+    if (key) {
+      event.preventDefault();
+      post([EventKind.Key, dialog.key, key, target, event.shiftKey ? 1 : 0]);
+      return;
+    }
+    const menuByKeyboard = (event.key === ' ' && modifiers === 1) || event.key === 'ContextMenu' ||
+      (event.key === 'F10' && event.shiftKey && !modifiers);
+    if (menuByKeyboard) {
+      event.preventDefault();
+      post([EventKind.Menu, dialog.key, -1, -1, 0]);
+    }
+  }, true);
+
+  // A right-click on the dialog's background, its caption or a text opens
+  // the window menu; controls other than edits have no menu of their own.
+  document.addEventListener('contextmenu', (event) => {
+    const dialog = active();
+    if (menu || !dialog || !dialog.frame.contains(event.target)) {
+      event.preventDefault();
+      return;
+    }
+    const control = nodes.get(controlKeyOf(dialog, event.target));
+    if (control && control.tagName === 'INPUT') return;
+    event.preventDefault();
+    if (!control || control.tagName === 'LABEL' || control.tagName === 'IMG')
+      post([EventKind.Menu, dialog.key, Math.round(event.pageX), Math.round(event.pageY), 0]);
+  });
+
+  // The focus stays inside the active dialog: clicks elsewhere, or on the
+  // dialog's background, leave it where it is.
+  document.addEventListener('mousedown', (event) => {
+    if (menu && !menu.popup.contains(event.target)) {
+      closeMenu(true);
+      event.preventDefault();
+      return;
+    }
+    if (moving) {
+      moving = null;
+      event.preventDefault();
+      return;
+    }
+    const dialog = active();
+    if (!dialog || menu) return;
+    const control = nodes.get(controlKeyOf(dialog, event.target));
+    if (!control || control.tagName === 'LABEL' || control.tagName === 'IMG') event.preventDefault();
+  }, true);
+
+  document.addEventListener('focusin', (event) => {
+    const dialog = active();
+    if (!dialog || (menu && menu.popup.contains(event.target))) return;
+    if (!dialog.frame.contains(event.target) || event.target.classList.contains('zk-bar-button')) {
+      if (dialog.lastFocus) dialog.lastFocus.focus();
+      return;
+    }
+    dialog.lastFocus = event.target;
+    // A push button with the focus looks like the default one, and Enter presses it.
+    const buttons = dialog.frame.querySelectorAll('.zk-button');
+    const look = event.target.classList.contains('zk-button') ? event.target : dialog.defaultButton;
+    for (const button of buttons) button.classList.toggle('zk-default', button === look);
+  });
+
+  function programEnded() {
+    ended = true;
+    const waiters = idle;
+    idle = [];
+    for (let i = 0; i < waiters.length; i++) waiters[i]();
+    const note = document.getElementById('zenkel-ended');
+    if (note) note.hidden = false;
+  }
+
+  return {
+    next, whenIdle, measureFont, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
+    comboAdd, comboSelect, comboSelection, fillList, focus, openMenu, startMove, programEnded,
+  };
+})();

@@ -1,0 +1,158 @@
+// Shared by the page tests and the benchmarks: starts the system's Chromium
+// headless through puppeteer-core (nothing is downloaded) and reads the
+// dialogs of the page through the DOM.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const puppeteer = require('puppeteer-core');
+
+const CHROMIUM = process.env.ZENKEL_CHROMIUM || '/usr/bin/chromium';
+
+const MAIN = 102;
+const ABOUT = 100;
+const COMBAT = 130;
+
+async function launch() {
+  const args = [
+    '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--disable-extensions', '--window-size=1024,768',
+  ];
+  // Chromium's sandbox cannot start as root; anywhere else it stays on.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args,
+    defaultViewport: { width: 1024, height: 768 },
+  });
+}
+
+// Serves `folder` on a free port of the loopback interface.
+async function serve(folder) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript' };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    const file = path.join(folder, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+function fileUrl(page) {
+  return pathToFileURL(path.resolve(page)).href;
+}
+
+// Opens the page and waits until the main window waits for input.
+async function open(browser, url) {
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  page.problems = problems;
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForSelector(`[data-template="${MAIN}"]`);
+  await idle(page);
+  return page;
+}
+
+// Resolves once the program has handled every queued event.
+async function idle(page) {
+  await page.evaluate(() => ZenkelDom.whenIdle());
+}
+
+function dialogSelector(templateId) {
+  return `[data-template="${templateId}"]`;
+}
+
+function controlSelector(templateId, id) {
+  return `${dialogSelector(templateId)} [data-id="${id}"]`;
+}
+
+async function isOpen(page, templateId) {
+  return (await page.$(dialogSelector(templateId))) !== null;
+}
+
+// The grid as the page shows it, in the shape of the command line's JSON.
+async function readGrid(page) {
+  return page.evaluate((selector) => {
+    const align = (cell) => getComputedStyle(cell).textAlign.replace('start', 'left');
+    const table = document.querySelector(selector + ' table');
+    const heads = Array.from(table.tHead.rows[0].cells);
+    const cols = Array.from(table.querySelectorAll('col'));
+    return {
+      columns: heads.map((cell, i) => ({
+        header: cell.textContent,
+        align: align(cell),
+        width: parseInt(cols[i].style.width, 10),
+      })),
+      cellAlign: heads.map((cell, i) =>
+        table.tBodies[0].rows.length ? align(table.tBodies[0].rows[0].cells[i]) : ''),
+      rows: Array.from(table.tBodies[0].rows, (row) => Array.from(row.cells, (cell) => cell.textContent)),
+    };
+  }, controlSelector(MAIN, 1001));
+}
+
+async function text(page, templateId, id) {
+  return page.$eval(controlSelector(templateId, id), (element) =>
+    element.tagName === 'INPUT' ? element.value :
+      element.tagName === 'SELECT' ? element.options[element.selectedIndex].textContent : element.textContent);
+}
+
+// What has the keyboard focus: the dialog's template and the control's id.
+async function focused(page) {
+  return page.evaluate(() => {
+    const element = document.activeElement;
+    const dialog = element && element.closest('[data-template]');
+    const control = element && element.closest('[data-key]');
+    return {
+      template: dialog ? Number(dialog.dataset.template) : null,
+      id: control && control.dataset.id ? Number(control.dataset.id) : null,
+      tag: element ? element.tagName : null,
+    };
+  });
+}
+
+async function press(page, key, options) {
+  await page.keyboard.press(key, options);
+  await idle(page);
+}
+
+async function type(page, textToType) {
+  await page.keyboard.type(textToType);
+  await idle(page);
+}
+
+async function shortcut(page, modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+  await idle(page);
+}
+
+async function click(page, selector, options) {
+  await page.click(selector, options);
+  await idle(page);
+}
+
+// The entries of the open window menu, as shown (mnemonic letters underlined).
+async function menuEntries(page) {
+  return page.$$eval('.zk-menu > *', (items) =>
+    items.map((item) => item.getAttribute('role') === 'separator' ? '-' : item.innerHTML));
+}
+
+module.exports = {
+  MAIN, ABOUT, COMBAT, launch, serve, fileUrl, open, idle, dialogSelector, controlSelector, isOpen, readGrid, text,
+  focused, press, type, shortcut, click, menuEntries,
+};

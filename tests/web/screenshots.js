@@ -1,0 +1,60 @@
+// Pictures of the page's three windows for the README and docs/.
+// Usage: node screenshots.js INDEX_HTML OUTPUT_DIR
+'use strict';
+
+const path = require('path');
+const h = require('./harness');
+
+async function shoot(page, file, selectors) {
+  let box = null;
+  for (const selector of selectors) {
+    const b = await (await page.$(selector)).boundingBox();
+    box = box ? {
+      x: Math.min(box.x, b.x), y: Math.min(box.y, b.y),
+      right: Math.max(box.right, b.x + b.width), bottom: Math.max(box.bottom, b.y + b.height),
+    } : { x: b.x, y: b.y, right: b.x + b.width, bottom: b.y + b.height };
+  }
+  const margin = 12;
+  await page.screenshot({
+    path: file,
+    clip: { x: box.x - margin, y: box.y - margin, width: box.right - box.x + 2 * margin, height: box.bottom - box.y + 2 * margin },
+  });
+}
+
+async function main() {
+  const [indexHtml, output] = process.argv.slice(2);
+  const browser = await h.launch();
+  try {
+    const page = await h.open(browser, h.fileUrl(indexHtml));
+    // Mining at 1500 XP, as a player would have it.
+    await page.select(h.controlSelector(h.MAIN, 1003), '6');
+    await page.$eval(h.controlSelector(h.MAIN, 1000), (edit) => { edit.value = '1500'; });
+    await h.click(page, h.controlSelector(h.MAIN, 1002));
+    await page.focus(h.controlSelector(h.MAIN, 1003));
+    await h.idle(page);
+    await shoot(page, path.join(output, 'web-main-window.png'), [h.dialogSelector(h.MAIN)]);
+    await page.screenshot({ path: path.join(output, 'web-page.png') });
+
+    await h.click(page, h.controlSelector(h.MAIN, 1005));
+    const levels = [40, 50, 60, 45, 30, 20, 10];
+    for (let i = 0; i < levels.length; i++) {
+      await h.type(page, String(levels[i]));
+      await h.press(page, 'Tab');
+    }
+    await h.click(page, `${h.dialogSelector(h.COMBAT)} [data-id="1"]`);
+    await shoot(page, path.join(output, 'web-combat-window.png'), [h.dialogSelector(h.COMBAT)]);
+    await h.press(page, 'Escape');
+
+    await h.shortcut(page, 'Alt', 'Space');
+    await shoot(page, path.join(output, 'web-system-menu.png'), [h.dialogSelector(h.MAIN) + ' .zk-caption', '.zk-menu']);
+    await h.press(page, 'a');
+    await shoot(page, path.join(output, 'web-about-box.png'), [h.dialogSelector(h.ABOUT)]);
+  } finally {
+    await browser.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error.stack || String(error));
+  process.exit(1);
+});
