@@ -13,7 +13,7 @@ struct SkillAction {
     int requiredLevel;  // 0 means the column is always shown
     double xpPerAction;
     MultiplierPrecision precision;
-    int width;          // column width in pixels
+    int width;  // column width in pixels
     // 1 / xpPerAction rounded to `precision`, widened back to double. Counts
     // are computed with this value, so its rounding decides exact halves.
     double multiplier;
@@ -24,8 +24,7 @@ struct SkillAction {
 constexpr double StoredMultiplier(double xpPerAction, MultiplierPrecision precision)
 {
     const double reciprocal = 1.0 / xpPerAction;
-    return precision == MultiplierPrecision::Single ? static_cast<double>(static_cast<float>(reciprocal))
-                                                    : reciprocal;
+    return precision == MultiplierPrecision::Single ? static_cast<double>(static_cast<float>(reciprocal)) : reciprocal;
 }
 
 constexpr SkillAction MakeAction(std::string_view label, int requiredLevel, double xpPerAction,

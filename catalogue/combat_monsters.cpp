@@ -6,6 +6,7 @@ namespace {
 constexpr auto S = MultiplierPrecision::Single;
 }  // namespace
 
+// clang-format off
 // label, required level, XP per action, multiplier precision, width
 const std::array<SkillAction, 68> CombatActions = {{
     MakeAction("Chicken",         0,     12, S,  60),
@@ -77,3 +78,4 @@ const std::array<SkillAction, 68> CombatActions = {{
     MakeAction("Lesser Demon",    0,    316, S,  65),
     MakeAction("greater Demon",   0,    368, S,  65),
 }};
+// clang-format on

@@ -5,6 +5,7 @@ namespace {
 constexpr auto S = MultiplierPrecision::Single;
 }  // namespace
 
+// clang-format off
 // label, required level, XP per action, multiplier precision, width
 const std::array<SkillAction, 10> FishingActions = {{
     MakeAction("Shrimp",     1,     10, S,  60),
@@ -18,7 +19,9 @@ const std::array<SkillAction, 10> FishingActions = {{
     MakeAction("Lobster",   40,     90, S,  60),
     MakeAction("Swordfish", 50,    100, S,  60),
 }};
+// clang-format on
 
+// clang-format off
 // label, required level, XP per action, multiplier precision, width
 const std::array<SkillAction, 22> CookingActions = {{
     MakeAction("Meat",           1,     30, S,  60),
@@ -44,3 +47,4 @@ const std::array<SkillAction, 22> CookingActions = {{
     MakeAction("ChocolateCake", 50,    210, S,  85),
     MakeAction("AnchovyPizza",  55,    182, S,  85),
 }};
+// clang-format on

@@ -6,6 +6,7 @@ constexpr auto S = MultiplierPrecision::Single;
 constexpr auto D = MultiplierPrecision::Double;
 }  // namespace
 
+// clang-format off
 // label, required level, XP per action, multiplier precision, width
 const std::array<SkillAction, 26> MagicActions = {{
     MakeAction("WindStrike",       1,    5.5, D,  80),
@@ -35,3 +36,4 @@ const std::array<SkillAction, 26> MagicActions = {{
     MakeAction("Falandor Tel.",   37,     47, S,  90),
     MakeAction("Watchtower Tel.", 58,     68, S,  95),
 }};
+// clang-format on

@@ -7,6 +7,7 @@ constexpr auto S = MultiplierPrecision::Single;
 constexpr auto D = MultiplierPrecision::Double;
 }  // namespace
 
+// clang-format off
 // label, required level, XP per action, multiplier precision, width
 const std::array<SkillAction, 11> MiningActions = {{
     MakeAction("Clay",      1,      5, S,  60),
@@ -21,7 +22,9 @@ const std::array<SkillAction, 11> MiningActions = {{
     MakeAction("Adamant",  70,     95, S,  60),
     MakeAction("Rune",     85,    125, S,  60),
 }};
+// clang-format on
 
+// clang-format off
 // label, required level, XP per action, multiplier precision, width
 const std::array<SkillAction, 14> SmithingActions = {{
     MakeAction("Bronze Bar",    1,   6.25, D,  70),
@@ -39,7 +42,9 @@ const std::array<SkillAction, 14> SmithingActions = {{
     MakeAction("Adamant Item", 70,    100, D,  80),
     MakeAction("Rune Item",    85,    125, S,  70),
 }};
+// clang-format on
 
+// clang-format off
 // label, required level, XP per action, multiplier precision, width
 const std::array<SkillAction, 14> CraftingActions = {{
     MakeAction("Pot",              1,     13, S,  60),
@@ -57,3 +62,4 @@ const std::array<SkillAction, 14> CraftingActions = {{
     MakeAction("GoldAmulet",       8,     30, S,  70),
     MakeAction("HolySymbol",      16,     50, S,  70),
 }};
+// clang-format on

@@ -10,8 +10,8 @@
 #include "cli/table_formats.h"
 #include "combat/combat_ratings.h"
 #include "core/experience.h"
-#include "platform/field_text.h"
 #include "core/progress_table.h"
+#include "platform/field_text.h"
 #include "version.h"
 
 namespace {

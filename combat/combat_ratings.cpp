@@ -33,8 +33,7 @@ double Product(std::int32_t level, float weight)
 }  // namespace
 
 CombatRatings ComputeCombatRatings(std::int32_t attack, std::int32_t strength, std::int32_t defense,
-                                   std::int32_t hitpoint, std::int32_t ranger, std::int32_t prayer,
-                                   std::int32_t magic)
+                                   std::int32_t hitpoint, std::int32_t ranger, std::int32_t prayer, std::int32_t magic)
 {
     const double d = SingleProduct(defense, DefenseWeight);
     const double h = SingleProduct(hitpoint, HitpointWeight);

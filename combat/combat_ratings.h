@@ -14,8 +14,7 @@ struct CombatRatings {
 };
 
 CombatRatings ComputeCombatRatings(std::int32_t attack, std::int32_t strength, std::int32_t defense,
-                                   std::int32_t hitpoint, std::int32_t ranger, std::int32_t prayer,
-                                   std::int32_t magic);
+                                   std::int32_t hitpoint, std::int32_t ranger, std::int32_t prayer, std::int32_t magic);
 
 struct CombatRatingTexts {
     std::string close;

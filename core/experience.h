@@ -9,6 +9,7 @@ inline constexpr int MaxLevel = 99;
 // Entry L is the total XP at which level L begins; entry 0 is never read.
 // Entry L = floor(S(L) / 4) with S(L) the sum over l < L of
 // floor(l + 300 * 2^(l / 7)).
+// clang-format off
 inline constexpr std::array<std::int32_t, MaxLevel + 1> ExperienceTable = {
     0, 0, 83, 174, 276, 388,
     512, 650, 801, 969, 1154, 1358,
@@ -28,6 +29,7 @@ inline constexpr std::array<std::int32_t, MaxLevel + 1> ExperienceTable = {
     5346332, 5902831, 6517253, 7195629, 7944614, 8771558,
     9684577, 10692629, 11805606, 13034431,
 };
+// clang-format on
 
 static_assert(ExperienceTable[2] == 83 && ExperienceTable[92] == 6517253 && ExperienceTable[MaxLevel] == 13034431);
 

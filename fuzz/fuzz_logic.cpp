@@ -22,8 +22,8 @@
 #include "catalogue/catalogue.h"
 #include "combat/combat_ratings.h"
 #include "core/experience.h"
-#include "platform/field_text.h"
 #include "core/progress_table.h"
+#include "platform/field_text.h"
 
 namespace {
 

@@ -44,6 +44,7 @@ protected:
     virtual const MessageMap* GetMessageMap() const;
 };
 
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                            \
 protected:                                               \
     static const ::MessageMap* GetThisMessageMap();      \
@@ -91,3 +92,4 @@ protected:                                               \
     {::MessageKind::QueryDragIcon, 0, 0, [](::CCmdTarget& target, const ::Message&) -> LRESULT { \
          return reinterpret_cast<LRESULT>(static_cast<ThisClass&>(target).OnQueryDragIcon());   \
      }},
+// clang-format on

@@ -11,6 +11,8 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+// Needs the types windows.h declares, so it comes second.
 #include <commctrl.h>
 #else
 

@@ -11,6 +11,7 @@ constexpr DWORD EditStyle = ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD LevelEditStyle = EditStyle | ES_NUMBER;
 constexpr DWORD ResultEditStyle = EditStyle | ES_READONLY;
 
+// clang-format off
 // id, class, text, x, y, cx, cy, style, extended style, image, accessible name
 constexpr DialogItem MainItems[] = {
     {IDC_SKILL_COMBO, ComboBox, "", 6, 6, 204, 138, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, 0, "Skill"},
@@ -65,6 +66,7 @@ constexpr DialogTemplate Templates[] = {
     {IDD_COMBAT_LEVEL, "Calculate Combat Levels", 0, 0, 286, 101,
      WS_POPUP | WS_CAPTION | DS_MODALFRAME | DS_SHELLFONT, 0, "MS Shell Dlg", 8, CombatItems},
 };
+// clang-format on
 
 }  // namespace
 

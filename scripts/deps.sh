@@ -7,7 +7,7 @@ common="cmake ninja-build g++ pkg-config qt6-base-dev"
 case "${1:-test}" in
     run) wanted="$common" ;;
     deb) wanted="$common dpkg-dev file" ;;
-    test) wanted="$common googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+    test) wanted="$common clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 xvfb xdotool imagemagick x11-utils python3-pyatspi at-spi2-core dbus-x11 openbox g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db \
 lintian wixl msitools zip unzip" ;;
     web) wanted="cmake ninja-build" ;;

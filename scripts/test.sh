@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 
 # The sanitizer build runs the logic and command-line tests.
 cmake --preset debug -DZENKEL_WERROR=ON -DZENKEL_GUI=OFF
+# Formatting is mechanical: every tracked C++ file as clang-format writes it.
+cmake --build --preset debug --target format-check
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 

@@ -225,9 +225,17 @@ const ReferenceRow ReferenceRows[] = {
 
 TEST(SkillCatalogue, ListLabelsInOrder)
 {
-    const std::string_view labels[SkillCount] = {
-        "Combat (Attack, Strength, Defense, Ranger)", "Cooking", "Crafting", "Firemaking", "Fishing", "Magic",
-        "Mining", "Prayer", "Runecrafting", "Smithing", "Woodcutting"};
+    const std::string_view labels[SkillCount] = {"Combat (Attack, Strength, Defense, Ranger)",
+                                                 "Cooking",
+                                                 "Crafting",
+                                                 "Firemaking",
+                                                 "Fishing",
+                                                 "Magic",
+                                                 "Mining",
+                                                 "Prayer",
+                                                 "Runecrafting",
+                                                 "Smithing",
+                                                 "Woodcutting"};
     ASSERT_EQ(SkillCatalogue.size(), 11U);
     for (std::size_t s = 0; s < SkillCount; ++s)
         EXPECT_EQ(SkillCatalogue[s].listLabel, labels[s]) << "skill " << s;

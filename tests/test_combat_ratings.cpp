@@ -59,9 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         RatingCase{"MagicNarrowedUp",
                    {0, 0, 1, 28, 0, 45, 40},
                    {"Close Combat:  12.83", "Ranger Combat:  12.83", "Magic Combat:  32.17"}},
-        RatingCase{"All1000",
-                   All(1000),
-                   {"Close Combat: 1274.07", "Ranger Combat: 1109.50", "Magic Combat: 1106.40"}},
+        RatingCase{"All1000", All(1000), {"Close Combat: 1274.07", "Ranger Combat: 1109.50", "Magic Combat: 1106.40"}},
         RatingCase{"NearHalfStaysDouble",
                    {0, 0, 29, 0, 0, 96, 0},
                    {"Close Combat:  19.12", "Ranger Combat:  19.12", "Magic Combat:  19.13"}},
@@ -151,44 +149,44 @@ TEST_P(Fixed2, Formats)
     EXPECT_EQ(FormatFixed2(GetParam().value), GetParam().text) << GetParam().value;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Halves, Fixed2,
-    testing::Values(FormatCase{0.125, "  0.13"}, FormatCase{0.375, "  0.38"}, FormatCase{1.125, "  1.13"},
-                    FormatCase{10.625, " 10.63"}, FormatCase{19.125, " 19.13"}, FormatCase{2.5, "  2.50"},
-                    FormatCase{-0.125, " -0.13"}, FormatCase{-10.625, "-10.63"}));
+INSTANTIATE_TEST_SUITE_P(Halves, Fixed2,
+                         testing::Values(FormatCase{0.125, "  0.13"}, FormatCase{0.375, "  0.38"},
+                                         FormatCase{1.125, "  1.13"}, FormatCase{10.625, " 10.63"},
+                                         FormatCase{19.125, " 19.13"}, FormatCase{2.5, "  2.50"},
+                                         FormatCase{-0.125, " -0.13"}, FormatCase{-10.625, "-10.63"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    NearHalves, Fixed2,
-    testing::Values(
-        // The binary value decides only through its 17-digit text.
-        FormatCase{1.005, "  1.00"}, FormatCase{1.015, "  1.01"}, FormatCase{2.675, "  2.67"},
-        FormatCase{1.255, "  1.25"}, FormatCase{0.045, "  0.04"}, FormatCase{9.995, "  9.99"},
-        FormatCase{0.12499999999999999, "  0.12"}, FormatCase{0.12500000000000003, "  0.13"},
-        // 0.995 is 0.99499999999999999556 in binary, 9.9500000000000000e-01 in 17 digits.
-        FormatCase{0.995, "  1.00"}, FormatCase{-0.995, " -1.00"},
-        FormatCase{99.995, "100.00"}, FormatCase{999.995, "1000.00"}, FormatCase{19.124999046325684, " 19.12"}));
+INSTANTIATE_TEST_SUITE_P(NearHalves, Fixed2,
+                         testing::Values(
+                             // The binary value decides only through its 17-digit text.
+                             FormatCase{1.005, "  1.00"}, FormatCase{1.015, "  1.01"}, FormatCase{2.675, "  2.67"},
+                             FormatCase{1.255, "  1.25"}, FormatCase{0.045, "  0.04"}, FormatCase{9.995, "  9.99"},
+                             FormatCase{0.12499999999999999, "  0.12"}, FormatCase{0.12500000000000003, "  0.13"},
+                             // 0.995 is 0.99499999999999999556 in binary, 9.9500000000000000e-01 in 17 digits.
+                             FormatCase{0.995, "  1.00"}, FormatCase{-0.995, " -1.00"}, FormatCase{99.995, "100.00"},
+                             FormatCase{999.995, "1000.00"}, FormatCase{19.124999046325684, " 19.12"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Widths, Fixed2,
-    testing::Values(FormatCase{0.0, "  0.00"}, FormatCase{1.27, "  1.27"}, FormatCase{126.13, "126.13"},
-                    FormatCase{-1.64, " -1.64"}, FormatCase{-12.5, "-12.50"}, FormatCase{-126.13, "-126.13"},
-                    FormatCase{1274.07, "1274.07"}, FormatCase{-1274.07, "-1274.07"},
-                    FormatCase{12345.678, "12345.68"}, FormatCase{999999.999, "1000000.00"}));
+INSTANTIATE_TEST_SUITE_P(Widths, Fixed2,
+                         testing::Values(FormatCase{0.0, "  0.00"}, FormatCase{1.27, "  1.27"},
+                                         FormatCase{126.13, "126.13"}, FormatCase{-1.64, " -1.64"},
+                                         FormatCase{-12.5, "-12.50"}, FormatCase{-126.13, "-126.13"},
+                                         FormatCase{1274.07, "1274.07"}, FormatCase{-1274.07, "-1274.07"},
+                                         FormatCase{12345.678, "12345.68"}, FormatCase{999999.999, "1000000.00"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Large, Fixed2,
-    testing::Values(FormatCase{1e20, "100000000000000000000.00"},
-                    // 2^60 = 1152921504606846976: beyond 17 digits come zeros.
-                    FormatCase{1152921504606846976.0, "1152921504606847000.00"},
-                    FormatCase{-1152921504606846976.0, "-1152921504606847000.00"},
-                    FormatCase{4294967295.125, "4294967295.13"}, FormatCase{123456789012.345, "123456789012.35"}));
+INSTANTIATE_TEST_SUITE_P(Large, Fixed2,
+                         testing::Values(FormatCase{1e20, "100000000000000000000.00"},
+                                         // 2^60 = 1152921504606846976: beyond 17 digits come zeros.
+                                         FormatCase{1152921504606846976.0, "1152921504606847000.00"},
+                                         FormatCase{-1152921504606846976.0, "-1152921504606847000.00"},
+                                         FormatCase{4294967295.125, "4294967295.13"},
+                                         FormatCase{123456789012.345, "123456789012.35"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Small, Fixed2,
-    testing::Values(FormatCase{0.005, "  0.01"},  // 5.0000000000000001e-03
-                    FormatCase{0.0049999, "  0.00"}, FormatCase{0.004, "  0.00"}, FormatCase{0.0005, "  0.00"},
-                    FormatCase{1e-300, "  0.00"}, FormatCase{std::numeric_limits<double>::denorm_min(), "  0.00"},
-                    FormatCase{-0.004, " -0.00"}, FormatCase{-0.005, " -0.01"}, FormatCase{-0.0, " -0.00"}));
+INSTANTIATE_TEST_SUITE_P(Small, Fixed2,
+                         testing::Values(FormatCase{0.005, "  0.01"},  // 5.0000000000000001e-03
+                                         FormatCase{0.0049999, "  0.00"}, FormatCase{0.004, "  0.00"},
+                                         FormatCase{0.0005, "  0.00"}, FormatCase{1e-300, "  0.00"},
+                                         FormatCase{std::numeric_limits<double>::denorm_min(), "  0.00"},
+                                         FormatCase{-0.004, " -0.00"}, FormatCase{-0.005, " -0.01"},
+                                         FormatCase{-0.0, " -0.00"}));
 
 TEST(FormatFixed2, OtherWidths)
 {

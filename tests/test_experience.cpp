@@ -98,8 +98,8 @@ TEST(ExperienceTable, TellingRows)
         int level;
         std::int32_t xp;
     };
-    const Row rows[] = {{1, 0},       {2, 83},          {3, 174},          {10, 1154},      {11, 1358},
-                        {12, 1584},   {50, 101333},     {92, 6517253},     {98, 11805606},  {99, 13034431}};
+    const Row rows[] = {{1, 0},     {2, 83},      {3, 174},      {10, 1154},     {11, 1358},
+                        {12, 1584}, {50, 101333}, {92, 6517253}, {98, 11805606}, {99, 13034431}};
     for (const Row& row : rows)
         EXPECT_EQ(ExperienceTable[static_cast<std::size_t>(row.level)], row.xp) << "level " << row.level;
     EXPECT_EQ(ExperienceTable.size(), 100U);
@@ -109,7 +109,8 @@ TEST(ExperienceTable, TellingRows)
 TEST(ExperienceTable, StrictlyIncreasing)
 {
     for (int level = 2; level <= MaxLevel; ++level)
-        EXPECT_LT(ExperienceTable[static_cast<std::size_t>(level - 1)], ExperienceTable[static_cast<std::size_t>(level)])
+        EXPECT_LT(ExperienceTable[static_cast<std::size_t>(level - 1)],
+                  ExperienceTable[static_cast<std::size_t>(level)])
             << "level " << level;
 }
 
@@ -122,10 +123,9 @@ TEST(LevelForExperience, Edges)
         int level;
     };
     const Case cases[] = {
-        {min, 0},      {min + 1, 0},      {-2140000000, 0},  {-1, 0},        {0, 1},
-        {82, 1},       {83, 2},           {173, 2},          {174, 3},       {1357, 10},
-        {1358, 11},    {1500, 11},        {1584, 12},        {6517252, 91},  {6517253, 92},
-        {13034430, 98}, {13034431, 99},   {13034432, 99},    {max - 1, 99},  {max, 99},
+        {min, 0},      {min + 1, 0},   {-2140000000, 0}, {-1, 0},        {0, 1},        {82, 1},    {83, 2},
+        {173, 2},      {174, 3},       {1357, 10},       {1358, 11},     {1500, 11},    {1584, 12}, {6517252, 91},
+        {6517253, 92}, {13034430, 98}, {13034431, 99},   {13034432, 99}, {max - 1, 99}, {max, 99},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LevelForExperience(c.xp), c.level) << "xp " << c.xp;

@@ -20,10 +20,9 @@ constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
 std::vector<std::int32_t> SweepValues()
 {
-    std::vector<std::int32_t> values = {Int32Min,    Int32Min + 1, -2140000000, -2134449217, -2134449216,
-                                        -1000000000, -13034431,    -5,          -1,          0,
-                                        1,           13034430,     13034431,    13034432,    Int32Max - 1,
-                                        Int32Max};
+    std::vector<std::int32_t> values = {Int32Min,  Int32Min + 1, -2140000000,  -2134449217, -2134449216, -1000000000,
+                                        -13034431, -5,           -1,           0,           1,           13034430,
+                                        13034431,  13034432,     Int32Max - 1, Int32Max};
     for (std::size_t level = 1; level <= MaxLevel; ++level) {
         const std::int32_t threshold = ExperienceTable[level];
         values.push_back(threshold - 1);

@@ -20,7 +20,17 @@ constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
 enum Skill : std::size_t {
-    Combat, Cooking, Crafting, Firemaking, Fishing, Magic, Mining, Prayer, Runecrafting, Smithing, Woodcutting
+    Combat,
+    Cooking,
+    Crafting,
+    Firemaking,
+    Fishing,
+    Magic,
+    Mining,
+    Prayer,
+    Runecrafting,
+    Smithing,
+    Woodcutting
 };
 
 const SkillDef& SkillAt(Skill skill)
@@ -97,6 +107,7 @@ TEST_P(FirstRow, GivesTheLevelColumnsRowCountAndFirstRow)
     EXPECT_EQ(table.rows.front().cells, c.firstRow);
 }
 
+// clang-format off
 const FirstRowCase FirstRowCases[] = {
     {"PrayerAt0", Prayer, 0, 1, {"Bone", "Monkey Bone", "Big Bone"}, 98, {"2", "83", "18", "17", "6"}},
     {"PrayerAtMinus5", Prayer, -5, 0, {"Bone", "Monkey Bone", "Big Bone"}, 99, {"1", "0", "1", "1", "0"}},
@@ -132,6 +143,7 @@ const FirstRowCase FirstRowCases[] = {
      {"44", "55649", "965", "708", "559", "462", "393", "322", "272", "236", "208", "108", "408", "259", "303", "144",
       "100", "171", "152", "130", "113"}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Examples, FirstRow, testing::ValuesIn(FirstRowCases),
                          [](const testing::TestParamInfo<FirstRowCase>& p) { return std::string(p.param.name); });
@@ -256,8 +268,7 @@ TEST(ProgressTable, OneRowLeftAt13034430)
         EXPECT_EQ(table.levelLabel, " Level: 98");
         EXPECT_EQ(table.columns.size(), skill.actions.size() + 2) << "skill " << s;
         ASSERT_EQ(table.rows.size(), 1U) << "skill " << s;
-        EXPECT_EQ(table.rows[0].cells, Concat({"99", "13034431"}, Repeat("0", skill.actions.size())))
-            << "skill " << s;
+        EXPECT_EQ(table.rows[0].cells, Concat({"99", "13034431"}, Repeat("0", skill.actions.size()))) << "skill " << s;
     }
 }
 
@@ -497,13 +508,13 @@ INSTANTIATE_TEST_SUITE_P(
                     HalfCase{Woodcutting, "Maple", 50, 0},     // 100 single: just below 0.01
                     HalfCase{Woodcutting, "Maple", 150, 1}, HalfCase{Smithing, "Adamant Item", 50, 1},  // 100 double
                     HalfCase{Smithing, "Adamant Item", 150, 2}, HalfCase{Smithing, "Rune Bar", 25, 0},  // 50 single
-                    HalfCase{Mining, "Coal", 25, 0}, HalfCase{Mining, "Coal", 75, 1},
-                    HalfCase{Fishing, "Trout", 25, 0}, HalfCase{Fishing, "Swordfish", 50, 0},
-                    HalfCase{Cooking, "Tune", 50, 0}, HalfCase{Cooking, "Wine", 55, 0},           // 110
-                    HalfCase{Combat, "Ghost", 50, 0}, HalfCase{Combat, "Ice Giant", 142, 0},      // 284
+                    HalfCase{Mining, "Coal", 25, 0}, HalfCase{Mining, "Coal", 75, 1}, HalfCase{Fishing, "Trout", 25, 0},
+                    HalfCase{Fishing, "Swordfish", 50, 0}, HalfCase{Cooking, "Tune", 50, 0},
+                    HalfCase{Cooking, "Wine", 55, 0},                                              // 110
+                    HalfCase{Combat, "Ghost", 50, 0}, HalfCase{Combat, "Ice Giant", 142, 0},       // 284
                     HalfCase{Combat, "GuardBandit", 58, 0}, HalfCase{Combat, "Zombi L24", 62, 0},  // 116, 124
-                    HalfCase{Combat, "Chaos Dwarf", 122, 0},                                      // 244
-                    HalfCase{Combat, "Chicken", 6, 1}, HalfCase{Combat, "Moss Giant", 120, 1},    // at/above
+                    HalfCase{Combat, "Chaos Dwarf", 122, 0},                                       // 244
+                    HalfCase{Combat, "Chicken", 6, 1}, HalfCase{Combat, "Moss Giant", 120, 1},     // at/above
                     HalfCase{Combat, "greater Demon", 184, 1}, HalfCase{Combat, "greater Demon", 183, 0},
                     HalfCase{Mining, "Clay", 2, 0}, HalfCase{Mining, "Clay", 3, 1},
                     // Beyond what the nearest quotient gives: the stored single

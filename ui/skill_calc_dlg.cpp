@@ -22,10 +22,7 @@ constexpr COLORREF GridBackground = RGB(240, 240, 240);
 constexpr COLORREF GridText = RGB(0, 0, 0);
 }  // namespace
 
-CSkillCalcDlg::CSkillCalcDlg(CWnd* parent)
-    : CDialog(IDD_MAIN, parent), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME))
-{
-}
+CSkillCalcDlg::CSkillCalcDlg(CWnd* parent) : CDialog(IDD_MAIN, parent), m_hIcon(AfxGetApp()->LoadIcon(IDR_MAINFRAME)) {}
 
 void CSkillCalcDlg::DoDataExchange(CDataExchange* pDX)
 {

@@ -30,11 +30,21 @@ CWnd* CWnd::GetDlgItem(int id) const
     auto& slot = m_temporaries[control];
     if (!slot) {
         switch (backend::GetControlClass(control)) {
-        case ControlClass::ComboBox: slot = std::make_unique<CComboBox>(); break;
-        case ControlClass::ListView: slot = std::make_unique<CListCtrl>(); break;
-        case ControlClass::Edit: slot = std::make_unique<CEdit>(); break;
-        case ControlClass::Button: slot = std::make_unique<CButton>(); break;
-        case ControlClass::Static: slot = std::make_unique<CStatic>(); break;
+            case ControlClass::ComboBox:
+                slot = std::make_unique<CComboBox>();
+                break;
+            case ControlClass::ListView:
+                slot = std::make_unique<CListCtrl>();
+                break;
+            case ControlClass::Edit:
+                slot = std::make_unique<CEdit>();
+                break;
+            case ControlClass::Button:
+                slot = std::make_unique<CButton>();
+                break;
+            case ControlClass::Static:
+                slot = std::make_unique<CStatic>();
+                break;
         }
         slot->Attach(control);
     }
