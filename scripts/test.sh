@@ -5,7 +5,7 @@ jobs=$(nproc)
 cd "$(dirname "$0")/.."
 
 # The sanitizer build runs the logic and command-line tests.
-cmake --preset debug -DZENKEL_WERROR=ON -DZENKEL_GUI=OFF
+cmake --preset debug -DZENKEL_WERROR=ON -DZENKEL_GUI=OFF -DZENKEL_TESTS=ON
 # Formatting is mechanical: every tracked C++ file as clang-format writes it.
 cmake --build --preset debug --target format-check
 cmake --build --preset debug -j "$jobs"
@@ -14,14 +14,14 @@ ctest --preset debug -j "$jobs"
 # A short, bounded fuzzing run of the logic layer (clang and libFuzzer).
 fuzz/run.sh 20
 
-cmake --preset release -DZENKEL_WERROR=ON -DZENKEL_GUI=ON
+cmake --preset release -DZENKEL_WERROR=ON -DZENKEL_GUI=ON -DZENKEL_TESTS=ON
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs"
 
 # The logic tests and zenkel-cli as WebAssembly under node; the comparison
 # with the native zenkel-cli uses the release build above.
 if command -v em++ >/dev/null 2>&1; then
-    cmake --preset wasm -DZENKEL_WERROR=ON
+    cmake --preset wasm -DZENKEL_WERROR=ON -DZENKEL_TESTS=ON
     cmake --build --preset wasm -j "$jobs"
     ctest --preset wasm -j "$jobs"
 else
