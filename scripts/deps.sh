@@ -7,18 +7,20 @@ common="cmake ninja-build g++ pkg-config qt6-base-dev"
 case "${1:-test}" in
     run) wanted="$common" ;;
     deb) wanted="$common dpkg-dev file" ;;
-    test) wanted="$common clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
+    test) wanted="$common git clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 xvfb xdotool imagemagick x11-utils python3-pyatspi at-spi2-core dbus-x11 openbox g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db \
 lintian wixl msitools zip unzip" ;;
     web) wanted="cmake ninja-build" ;;
     *) echo "usage: $0 run|deb|test|web" >&2; exit 2 ;;
 esac
-# The WebAssembly tests and the page's: emscripten, chromium, and node (with
-# npm for the page tests' modules) where none is on the PATH.
+# The WebAssembly tests and the page's: emscripten, chromium, node, and npm
+# for the page tests' modules. A node or npm already on the PATH, Debian's or
+# not, is used as it is; only a missing command is installed.
 case "${1:-test}" in
     test|web)
         wanted="$wanted emscripten chromium"
-        command -v node >/dev/null 2>&1 || wanted="$wanted nodejs npm"
+        command -v node >/dev/null 2>&1 || wanted="$wanted nodejs"
+        command -v npm >/dev/null 2>&1 || wanted="$wanted npm"
         ;;
 esac
 
