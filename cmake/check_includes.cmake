@@ -8,7 +8,9 @@
 #     res/, the logic layer, combat/, ui/
 #   cli/ -> the standard library, the logic layer, platform/field_text.h,
 #     the version header
-# Fails naming each include that runs against this.
+# Fails naming each include that runs against this, and each C++ file in
+# these folders (subfolders too) that no rule covers, so that a new file
+# cannot slip past the rules.
 # Usage: cmake -DSOURCE_DIR=... -P check_includes.cmake
 
 # A folder rule: files, the quoted includes allowed, the angle includes
@@ -29,7 +31,11 @@ set(rules
     "ui/*"                        "^(platform/[^/]+\\.h|res/|core/|catalogue/|combat/|ui/)" "${std}"
     "cli/*"                       "^(cli/|core/|catalogue/|combat/combat_ratings\\.h$|platform/field_text\\.h$|version\\.h$)" "${std}")
 
+set(cxx "\\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inl|ipp)$")
 set(failures "")
+file(GLOB_RECURSE unmatched RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/catalogue/* ${SOURCE_DIR}/cli/*
+     ${SOURCE_DIR}/combat/* ${SOURCE_DIR}/core/* ${SOURCE_DIR}/platform/* ${SOURCE_DIR}/res/* ${SOURCE_DIR}/ui/*)
+list(FILTER unmatched INCLUDE REGEX "${cxx}")
 list(LENGTH rules count)
 math(EXPR last "${count} - 1")
 foreach(i RANGE 0 ${last} 3)
@@ -39,7 +45,10 @@ foreach(i RANGE 0 ${last} 3)
     list(GET rules ${j} quoted)
     list(GET rules ${k} angled)
     file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${pattern})
-    list(FILTER files INCLUDE REGEX "\\.(cpp|h)$")
+    list(FILTER files INCLUDE REGEX "${cxx}")
+    if(files)
+        list(REMOVE_ITEM unmatched ${files})
+    endif()
     foreach(file IN LISTS files)
         file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^#include [<\"]")
         foreach(line IN LISTS includes)
@@ -54,6 +63,9 @@ foreach(i RANGE 0 ${last} 3)
             endif()
         endforeach()
     endforeach()
+endforeach()
+foreach(file IN LISTS unmatched)
+    string(APPEND failures "  ${file}: no rule here says what it may include\n")
 endforeach()
 if(failures)
     message(FATAL_ERROR "Includes against the layering:\n${failures}")
