@@ -10,19 +10,9 @@ About box. Prints the role and name of every control it meets.
 Usage: atspi_check.py path/to/zenkel
 """
 
-import os
 import sys
 
-try:
-    import pyatspi  # noqa: F401 (the support module uses it)
-except ImportError:
-    print("skipped: python3-pyatspi is not installed (scripts/deps.sh test installs it)")
-    sys.exit(77)
-
-# The support module is read, not compiled into the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_support import (ABOUT, MAIN, RATING, TIMEOUT, check, children, control, describe, focused,  # noqa: E402
+from atspi_support import (ABOUT, MAIN, RATING, TIMEOUT, check, children, control, describe, focused,
                            run_checks, states, wait_for)
 
 

@@ -1,5 +1,6 @@
 """What the AT-SPI checks share: the program under test, read from outside
-through the accessibility bus, and the reporting of checks.
+through the accessibility bus, and the reporting of checks. Without
+python3-pyatspi, importing it ends the check as skipped (exit 77).
 """
 
 import os
@@ -8,7 +9,11 @@ import sys
 import tempfile
 import time
 
-import pyatspi
+try:
+    import pyatspi
+except ImportError:
+    print("skipped: python3-pyatspi is not installed (scripts/deps.sh test installs it)")
+    sys.exit(77)
 
 MAIN = "Zenkel Calculator"
 RATING = "Calculate Combat Levels"

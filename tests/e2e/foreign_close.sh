@@ -5,10 +5,10 @@
 # window takes keys again. Run through scripts/with-xvfb.sh.
 # Usage: foreign_close.sh path/to/zenkel
 set -eu
+# shellcheck source=SCRIPTDIR/../../scripts/test_support.sh
+. "$(dirname "$0")/../../scripts/test_support.sh"
 program=$1
-log=$(mktemp)
-pid=""
-trap 'if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi; rm -f "$log"' EXIT
+log="$work/log"
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 fail() {
@@ -21,6 +21,7 @@ fail() {
 start() {
     "$program" >"$log" 2>&1 &
     pid=$!
+    stop_at_exit "$pid"
     main=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --name "Zenkel Calculator" | head -n1)
     [ -n "$main" ] || fail "the main window did not appear"
     xdotool windowfocus --sync "$main"
@@ -35,15 +36,10 @@ open_rating() {
 
 # Waits up to five seconds for the program to end and checks it ended well.
 expect_end() {
-    waited=0
-    while kill -0 "$pid" 2>/dev/null; do
-        [ "$waited" -lt 100 ] || fail "$1: the program still runs"
-        sleep 0.05
-        waited=$((waited + 1))
-    done
+    ends_soon "$pid" || fail "$1: the program still runs"
     status=0
     wait "$pid" || status=$?
-    pid=""
+    let_go "$pid"
     [ "$status" -eq 0 ] || fail "$1: the program ended with status $status"
     # Qt's own clean-up of a window that is already gone must not show as an error.
     if grep -i "error" "$log" >/dev/null; then fail "$1: the program logged an error"; fi
@@ -61,7 +57,7 @@ sleep 0.3
 if ! kill -0 "$pid" 2>/dev/null; then
     status=0
     wait "$pid" || status=$?
-    pid=""
+    let_go "$pid"
     fail "destroying the rating window ended the program (status $status)"
 fi
 xdotool windowfocus --sync "$main"

@@ -4,14 +4,9 @@
 # runtime folder. Run through scripts/with-xvfb.sh.
 # Usage: no_session_bus.sh path/to/zenkel
 set -eu
+# shellcheck source=SCRIPTDIR/../../scripts/test_support.sh
+. "$(dirname "$0")/../../scripts/test_support.sh"
 program=$1
-work=$(mktemp -d)
-pid=""
-cleanup() {
-    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
 mkdir -m 700 "$work/home" "$work/runtime"
 
 fail() {
@@ -23,18 +18,14 @@ fail() {
 
 env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$program" >"$work/log" 2>&1 &
 pid=$!
+stop_at_exit "$pid"
 main=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --name "Zenkel Calculator" | head -n1)
 [ -n "$main" ] || fail "the main window did not appear"
 xdotool windowfocus --sync "$main"
 xdotool key Escape
-waited=0
-while kill -0 "$pid" 2>/dev/null; do
-    [ "$waited" -lt 100 ] || fail "Escape did not end the program"
-    sleep 0.05
-    waited=$((waited + 1))
-done
+ends_soon "$pid" || fail "Escape did not end the program"
 wait "$pid" || fail "the program ended with status $?"
-pid=""
+let_go "$pid"
 
 # A bus started for the program carries the program's environment, and with
 # it the private home folder. Such daemons are this test's to stop.

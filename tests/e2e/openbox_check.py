@@ -10,20 +10,10 @@ to the control that had it after each modal window closes.
 Usage: openbox_check.py path/to/zenkel
 """
 
-import os
 import subprocess
 import sys
 
-try:
-    import pyatspi  # noqa: F401 (the support module uses it)
-except ImportError:
-    print("skipped: python3-pyatspi is not installed (scripts/deps.sh test installs it)")
-    sys.exit(77)
-
-# The support module is read, not compiled into the source tree.
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_support import (ABOUT, MAIN, RATING, TIMEOUT, check, focused, run_checks,  # noqa: E402
+from atspi_support import (ABOUT, MAIN, RATING, TIMEOUT, check, focused, run_checks,
                            wait_for)
 
 # The Motif window manager hints, as the X property holds them.
