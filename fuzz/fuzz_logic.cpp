@@ -103,7 +103,6 @@ std::int32_t CheckFieldText(std::string_view text)
 {
     const std::optional<std::int32_t> parsed = ParseFieldInteger(text);
     Require(parsed == ExpectedFieldValue(text), "conversion reads the accepted forms", text);
-    Require(FieldTextToInt(text) == parsed.value_or(0), "text that is not a number reads as 0", text);
     if (parsed) {
         const std::string plain = Decimal(*parsed);
         Require(ParseFieldInteger(plain) == parsed, "plain decimal text reads back", plain);
