@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
 #include "core/experience.h"
+#include "tests/skill_index.h"
 
 namespace {
 
@@ -19,26 +22,42 @@ using Texts = std::vector<std::string>;
 constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
-enum Skill : std::size_t {
-    Combat,
-    Cooking,
-    Crafting,
-    Firemaking,
-    Fishing,
-    Magic,
-    Mining,
-    Prayer,
-    Runecrafting,
-    Smithing,
-    Woodcutting
-};
+// The skills these tests chart, by their list label.
+constexpr std::string_view Combat = "Combat (Attack, Strength, Defense, Ranger)";
+constexpr std::string_view Cooking = "Cooking";
+constexpr std::string_view Crafting = "Crafting";
+constexpr std::string_view Firemaking = "Firemaking";
+constexpr std::string_view Fishing = "Fishing";
+constexpr std::string_view Magic = "Magic";
+constexpr std::string_view Mining = "Mining";
+constexpr std::string_view Prayer = "Prayer";
+constexpr std::string_view Runecrafting = "Runecrafting";
+constexpr std::string_view Smithing = "Smithing";
+constexpr std::string_view Woodcutting = "Woodcutting";
 
-const SkillDef& SkillAt(Skill skill)
+const SkillDef& SkillAt(std::string_view skill)
 {
-    return SkillCatalogue[skill];
+    return SkillCatalogue[SkillIndex(skill)];
 }
 
-const SkillAction& ActionNamed(Skill skill, std::string_view label)
+// A skill and an action as one part of a test name, letters and digits
+// only: "Combat (Attack, ...)" and "Zombi L24" give "Combat_ZombiL24".
+std::string NamePart(std::string_view skill, std::string_view action)
+{
+    std::string name;
+    for (const char c : skill.substr(0, skill.find(' '))) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    }
+    name += '_';
+    for (const char c : action) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    }
+    return name;
+}
+
+const SkillAction& ActionNamed(std::string_view skill, std::string_view label)
 {
     for (const SkillAction& action : SkillAt(skill).actions) {
         if (action.label == label)
@@ -56,7 +75,7 @@ Texts ActionHeaders(const ProgressTable& table)
     return headers;
 }
 
-Texts AllLabels(Skill skill)
+Texts AllLabels(std::string_view skill)
 {
     Texts labels;
     for (const SkillAction& action : SkillAt(skill).actions)
@@ -81,7 +100,7 @@ Texts Concat(Texts a, const Texts& b)
 
 struct FirstRowCase {
     const char* name;
-    Skill skill;
+    std::string_view skill;
     std::int32_t xp;
     int level;
     Texts headers;  // action columns only, in order
@@ -197,10 +216,15 @@ TEST(ProgressTable, ColumnsCarryTheActionWidths)
 // Column sets on either side of a level boundary.
 
 struct BoundaryCase {
-    Skill skill;
+    std::string_view skill;
     std::string_view label;
     int level;  // first level at which the column is shown
 };
+
+void PrintTo(const BoundaryCase& c, std::ostream* out)
+{
+    *out << c.skill << " \"" << c.label << "\" from level " << c.level;
+}
 
 class ColumnBoundary : public testing::TestWithParam<BoundaryCase> {};
 
@@ -227,7 +251,10 @@ INSTANTIATE_TEST_SUITE_P(Examples, ColumnBoundary,
                                          BoundaryCase{Runecrafting, "Fire", 14}, BoundaryCase{Cooking, "Herring", 5},
                                          BoundaryCase{Magic, "Watchtower Tel.", 58},
                                          BoundaryCase{Crafting, "HardLeatherBody", 28},
-                                         BoundaryCase{Fishing, "Swordfish", 50}));
+                                         BoundaryCase{Fishing, "Swordfish", 50}),
+                         [](const testing::TestParamInfo<BoundaryCase>& p) {
+                             return NamePart(p.param.skill, p.param.label);
+                         });
 
 TEST(ProgressTable, Level44And45OfWoodcutting)
 {
@@ -290,7 +317,7 @@ TEST(ProgressTable, NegativeXpShowsOnlyLevelZeroActions)
         for (std::size_t s = 0; s < SkillCount; ++s) {
             const ProgressTable table = BuildProgressTable(SkillCatalogue[s], xp);
             EXPECT_EQ(table.levelLabel, " Level: 0");
-            const bool allShown = s == Combat || s == Prayer;
+            const bool allShown = SkillCatalogue[s].listLabel == Combat || SkillCatalogue[s].listLabel == Prayer;
             EXPECT_EQ(table.columns.size(), allShown ? SkillCatalogue[s].actions.size() + 2 : 2U)
                 << "skill " << s << " xp " << xp;
         }
@@ -488,11 +515,16 @@ TEST(ProgressRows, PrintsEveryCell)
 // exact halves that single vs double precision decide.
 
 struct HalfCase {
-    Skill skill;
+    std::string_view skill;
     std::string_view label;
     std::int32_t remaining;
     std::int32_t count;
 };
+
+void PrintTo(const HalfCase& c, std::ostream* out)
+{
+    *out << c.skill << " \"" << c.label << "\" for " << c.remaining << " XP: " << c.count;
+}
 
 class ActionsNeededAt : public testing::TestWithParam<HalfCase> {};
 
@@ -520,7 +552,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // Beyond what the nearest quotient gives: the stored single
                     // multiplier of 15 lies above 1/15, and at 9586987 (639132.47
                     // actions) its excess has grown past the distance to the half.
-                    HalfCase{Prayer, "Big Bone", 9586987, 639133}, HalfCase{Prayer, "Big Bone", 9586986, 639132}));
+                    HalfCase{Prayer, "Big Bone", 9586987, 639133}, HalfCase{Prayer, "Big Bone", 9586986, 639132}),
+    [](const testing::TestParamInfo<HalfCase>& p) {
+        return NamePart(p.param.skill, p.param.label) + "_" + std::to_string(p.param.remaining);
+    });
 
 TEST(ActionsNeeded, StoredPrecisionDecidesTheHalf)
 {

@@ -10,7 +10,7 @@
 #include "cli/table_formats.h"
 #include "core/progress_table.h"
 #include "readers.h"
-#include "skill_index.h"
+#include "tests/skill_index.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/progress_table.h"
 #include "readers.h"
 #include "run_process.h"
-#include "skill_index.h"
+#include "tests/skill_index.h"
 
 namespace {
 
