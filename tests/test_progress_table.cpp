@@ -13,6 +13,7 @@
 
 #include "catalogue/catalogue.h"
 #include "core/experience.h"
+#include "tests/progress_rows.h"
 #include "tests/skill_index.h"
 
 namespace {
@@ -174,7 +175,7 @@ TEST(ProgressTable, CombatAt0)
     ASSERT_EQ(table.columns.size(), 70U);
     EXPECT_EQ(ActionHeaders(table), AllLabels(Combat));
     ASSERT_EQ(table.rows.size(), 98U);
-    const Texts& cells = table.rows.front().cells;
+    const RowCells cells = table.rows.front().cells;
     EXPECT_EQ(Texts(cells.begin(), cells.begin() + 8), (Texts{"2", "83", "7", "7", "10", "10", "3", "4"}));
     EXPECT_EQ(Texts(cells.end() - 7, cells.end()), Repeat("0", 7));  // "Moss Giant" .. "greater Demon"
     EXPECT_EQ(cells[2 + 53], "0");                                   // "Black Knight"
@@ -189,7 +190,7 @@ TEST(ProgressTable, CombatAt5000)
     EXPECT_EQ(table.levelLabel, " Level: 20");
     EXPECT_EQ(table.columns.size(), 70U);
     ASSERT_EQ(table.rows.size(), 79U);
-    const Texts& cells = table.rows.front().cells;
+    const RowCells cells = table.rows.front().cells;
     EXPECT_EQ(Texts(cells.begin(), cells.begin() + 8), (Texts{"21", "5018", "2", "2", "2", "2", "1", "1"}));
 }
 
@@ -352,7 +353,7 @@ TEST(ProgressTable, PrayerAtMinus2140000000)
     const ProgressTable table = BuildProgressTable(SkillAt(Prayer), -2140000000);
     ASSERT_EQ(table.rows.size(), 99U);
     for (std::size_t i = 0; i < 99; ++i) {
-        const Texts& cells = table.rows[i].cells;
+        const RowCells cells = table.rows[i].cells;
         const int level = static_cast<int>(i) + 1;
         ASSERT_EQ(cells.size(), 5U);
         EXPECT_EQ(cells[0], std::to_string(level));
@@ -436,31 +437,30 @@ Rows AsStrings(const ProgressRows& rows)
 {
     Rows strings;
     for (const ProgressRow& row : rows)
-        strings.push_back(row.cells);
+        strings.emplace_back(row.cells.begin(), row.cells.end());
     return strings;
 }
 
 TEST(ProgressRows, KeepsTextsInOrderAcrossGrowth)
 {
     ProgressRows rows;
-    rows.reserve(1, 1, 1);  // far too small: the buffers grow many times over
     Rows expected;
     for (int r = 0; r < 200; ++r) {
         Texts& texts = expected.emplace_back();
         const int cells = r % 5;  // rows of 0 to 4 cells
-        rows.AppendRow(static_cast<std::size_t>(cells), 11 * static_cast<std::size_t>(cells),
-                       [&](ProgressRows::RowWriter& out) {
-                           for (int i = 0; i < cells; ++i) {
-                               const std::int32_t value = (r + i) % 3 == 0 ? Int32Min + r : r * 1000 + i;
-                               if (i == 2) {
-                                   out.Text("-");
-                                   texts.push_back("-");
-                               } else {
-                                   out.Decimal(value);
-                                   texts.push_back(std::to_string(value));
-                               }
-                           }
-                       });
+        rows.AppendRows(1, static_cast<std::size_t>(cells), 11 * static_cast<std::size_t>(cells),
+                        [&](ProgressRows::RowWriter& out) {
+                            for (int i = 0; i < cells; ++i) {
+                                const std::int32_t value = (r + i) % 3 == 0 ? Int32Min + r : r * 1000 + i;
+                                if (i == 2) {
+                                    out.Text("-");
+                                    texts.push_back("-");
+                                } else {
+                                    out.Decimal(value);
+                                    texts.push_back(std::to_string(value));
+                                }
+                            }
+                        });
     }
     EXPECT_EQ(AsStrings(rows), expected);
     EXPECT_EQ(rows.size(), 200U);
@@ -472,31 +472,31 @@ TEST(ProgressRows, KeepsTextsInOrderAcrossGrowth)
 
 TEST(ProgressRows, EmptyTextsAndEmptyRowsAreOfTheirOwn)
 {
-    const ProgressRows rows = {{"", "a", "", "bc", ""}, {}, {""}};
+    const ProgressRows rows = RowsOf({{"", "a", "", "bc", ""}, {}, {""}});
     EXPECT_EQ(AsStrings(rows), (Rows{{"", "a", "", "bc", ""}, {}, {""}}));
-    EXPECT_NE(rows, (ProgressRows{{"a", "bc"}, {}, {""}}));
-    EXPECT_NE((ProgressRows{{"ab", "c"}}), (ProgressRows{{"a", "bc"}}));
-    EXPECT_NE((ProgressRows{{"a"}, {"b", "c"}}), (ProgressRows{{"a", "b"}, {"c"}}));
-    EXPECT_NE((ProgressRows{{}, {"a"}}), (ProgressRows{{"a"}}));
-    EXPECT_NE((ProgressRows{{}}), ProgressRows{});
+    EXPECT_NE(rows, RowsOf({{"a", "bc"}, {}, {""}}));
+    EXPECT_NE(RowsOf({{"ab", "c"}}), RowsOf({{"a", "bc"}}));
+    EXPECT_NE(RowsOf({{"a"}, {"b", "c"}}), RowsOf({{"a", "b"}, {"c"}}));
+    EXPECT_NE(RowsOf({{}, {"a"}}), RowsOf({{"a"}}));
+    EXPECT_NE(RowsOf({{}}), ProgressRows());
     EXPECT_NE(rows[0].cells, rows[2].cells);
-    EXPECT_EQ(rows[2].cells, (ProgressRows{{"x"}, {""}}[1].cells));
+    EXPECT_EQ(rows[2].cells, (RowsOf({{"x"}, {""}})[1].cells));
 }
 
 TEST(ProgressRows, CopiesAreIndependentAndMovesLeaveAnEmptyList)
 {
-    ProgressRows original = {{"12", "1584"}, {"17"}};
+    ProgressRows original = RowsOf({{"12", "1584"}, {"17"}});
     ProgressRows copy = original;
-    copy.AppendRow(1, 1, [](ProgressRows::RowWriter& out) { out.Text("5"); });
-    EXPECT_EQ(original, (ProgressRows{{"12", "1584"}, {"17"}}));
-    EXPECT_EQ(copy, (ProgressRows{{"12", "1584"}, {"17"}, {"5"}}));
+    AppendRow(copy, {"5"});
+    EXPECT_EQ(original, RowsOf({{"12", "1584"}, {"17"}}));
+    EXPECT_EQ(copy, RowsOf({{"12", "1584"}, {"17"}, {"5"}}));
 
     ProgressRows moved = std::move(copy);
     EXPECT_EQ(moved.size(), 3U);
     EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): the state after a move is the point
-    EXPECT_EQ(copy, ProgressRows{});
-    copy.AppendRow(1, 5, [](ProgressRows::RowWriter& out) { out.Text("again"); });
-    EXPECT_EQ(copy, (ProgressRows{{"again"}}));
+    EXPECT_EQ(copy, ProgressRows());
+    AppendRow(copy, {"again"});
+    EXPECT_EQ(copy, RowsOf({{"again"}}));
 
     moved = original;
     EXPECT_EQ(moved, original);
@@ -506,7 +506,7 @@ TEST(ProgressRows, CopiesAreIndependentAndMovesLeaveAnEmptyList)
 TEST(ProgressRows, PrintsEveryCell)
 {
     std::ostringstream out;
-    out << ProgressRows{{"2", "83"}, {"", "-"}};
+    out << RowsOf({{"2", "83"}, {"", "-"}});
     EXPECT_EQ(out.str(), "2 rows\n  {\"2\", \"83\"}\n  {\"\", \"-\"}");
 }
 

@@ -357,7 +357,7 @@ TEST(CliTable, AllFormatsMatchTheLibraryForEverySkill)
             }
             std::vector<Cells> expectedRows;
             for (const ProgressRow& row : expected.rows)
-                expectedRows.push_back(row.cells);
+                expectedRows.emplace_back(row.cells.begin(), row.cells.end());
             std::vector<Cells> jsonRows;
             for (const JsonValue& row : json.Member("rows")->items)
                 jsonRows.push_back(StringItems(row));

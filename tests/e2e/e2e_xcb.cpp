@@ -342,8 +342,10 @@ MainState Expected(const std::string& caption, std::size_t skill, int xp, const 
     state.level = table.levelLabel;
     state.columns = state.shownColumns = static_cast<int>(table.columns.size());
     state.rows = state.shownRows = static_cast<int>(table.rows.size());
-    if (!table.rows.empty())
-        state.firstRow = table.rows.front().cells;
+    if (!table.rows.empty()) {
+        const RowCells cells = table.rows.front().cells;
+        state.firstRow.assign(cells.begin(), cells.end());
+    }
     return state;
 }
 

@@ -131,9 +131,10 @@ void CheckGridShows(const MainWindow& main, int skill, int xp)
     }
     for (std::size_t r = 0; r < expected.rows.size() && !g_failures; ++r) {
         const std::vector<std::string> row = grid.Row(static_cast<int>(r));
-        if (row != expected.rows[r].cells)
+        const RowCells cells = expected.rows[r].cells;
+        if (row != std::vector<std::string>(cells.begin(), cells.end()))
             Fail("grid row", "row " + std::to_string(r) + " is \"" + Joined(row) + "\", expected \"" +
-                                 Joined(expected.rows[r].cells) + "\"");
+                                 Joined({cells.begin(), cells.end()}) + "\"");
     }
 }
 
