@@ -11,6 +11,7 @@
 #include "catalogue/catalogue.h"
 #include "core/progress_table.h"
 #include "res/resource.h"
+#include "tests/skill_index.h"
 #include "tests/win32/probe.h"
 
 namespace {
@@ -21,9 +22,10 @@ using probe::Program;
 constexpr std::string_view MainCaption = "Zenkel Calculator - www.zenkel.example - Free (v1.02)";
 constexpr std::string_view CombatCaption = "Calculate Combat Levels";
 constexpr std::string_view AboutCaption = "About zenkel";
-constexpr int CombatIndex = 0;
-constexpr int MiningIndex = 6;
-constexpr int PrayerIndex = 7;
+// Positions in the skill list, which is the catalogue's order.
+const int CombatIndex = static_cast<int>(SkillIndex("Combat (Attack, Strength, Defense, Ranger)"));
+const int MiningIndex = static_cast<int>(SkillIndex("Mining"));
+const int PrayerIndex = static_cast<int>(SkillIndex("Prayer"));
 
 int g_failures = 0;
 
@@ -169,7 +171,8 @@ void OpeningState()
     MainWindow main;
     if (!main.Open())
         return;
-    CheckNumber(::SendMessageA(main.skills, CB_GETCOUNT, 0, 0), 11, "skills in the list");
+    CheckNumber(::SendMessageA(main.skills, CB_GETCOUNT, 0, 0), static_cast<long long>(SkillCatalogue.size()),
+                "skills in the list");
     CheckNumber(::SendMessageA(main.skills, CB_GETCURSEL, 0, 0), CombatIndex, "selected skill");
     CheckText(probe::TextOf(main.skills), "Combat (Attack, Strength, Defense, Ranger)", "skill list shows");
     CheckText(probe::TextOf(main.xp), "0", "XP field");
