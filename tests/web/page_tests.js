@@ -122,18 +122,22 @@ const scenarios = {
     await typeXp(page, 1500);
     await h.press(page, 'Enter');
     await shows(page, 0, 1500, 'after Enter in the XP field');
-    // Picking a skill with the keyboard recalculates at once: Mining is six down.
+    // Picking a skill with the keyboard recalculates at once: Mining is one
+    // Down per skill above it.
+    const labels = skillLabels();
+    const mining = labels.indexOf('Mining');
+    const prayer = labels.indexOf('Prayer');
     await h.shortcut(page, 'Shift', 'Tab');
     assert.deepEqual(await h.focused(page), { template: MAIN, id: IDC_SKILL_COMBO, tag: 'SELECT' });
-    for (let i = 0; i < 6; i++) await h.press(page, 'ArrowDown');
+    for (let i = 0; i < mining; i++) await h.press(page, 'ArrowDown');
     assert.equal(await h.text(page, MAIN, IDC_SKILL_COMBO), 'Mining');
-    await shows(page, 6, 1500, 'after picking Mining');
+    await shows(page, mining, 1500, 'after picking Mining');
     const grid = await h.readGrid(page);
     assert.equal(grid.columns.length, 6);
     assert.equal(grid.rows.length, 88);
     // From Combat's 70 columns to Prayer: none of the old ones stays.
-    await h.press(page, 'ArrowDown');
-    await shows(page, 7, 1500, 'after picking Prayer');
+    for (let i = mining; i < prayer; i++) await h.press(page, 'ArrowDown');
+    await shows(page, prayer, 1500, 'after picking Prayer');
   },
 
   async typing_alone_does_not_recalculate(page) {
