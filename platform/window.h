@@ -20,7 +20,6 @@ public:
     ~CWnd() override;
 
     HWND m_hWnd = nullptr;
-    HWND GetSafeHwnd() const { return m_hWnd; }
 
     void Attach(HWND window) { m_hWnd = window; }
     HWND Detach();

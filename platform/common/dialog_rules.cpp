@@ -87,13 +87,21 @@ int EnterCommand(std::span<const DialogItem> items, std::optional<std::size_t> f
     return found ? items[*found].id : IDOK;
 }
 
-std::optional<std::size_t> NamingStatic(std::span<const DialogItem> items, std::size_t index)
+std::optional<std::string> AccessibleName(std::span<const DialogItem> items, std::size_t index,
+                                          const std::function<std::string_view(std::size_t)>& staticText)
 {
+    if (!items[index].accessibleName.empty())
+        return std::string(items[index].accessibleName);
     const ControlClass named = items[index].controlClass;
     if ((named != ControlClass::Edit && named != ControlClass::ComboBox) || index == 0 ||
         items[index - 1].controlClass != ControlClass::Static)
         return std::nullopt;
-    return index - 1;
+    constexpr std::string_view Blanks = " \t\n\r\f\v";
+    const std::string_view text = staticText(index - 1);
+    const auto first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos)
+        return std::string();
+    return std::string(text.substr(first, text.find_last_not_of(Blanks) - first + 1));
 }
 
 bool TakesDigitsOnly(const DialogItem& item)

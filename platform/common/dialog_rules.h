@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,9 +46,13 @@ std::optional<std::size_t> DefaultButton(std::span<const DialogItem> items);
 // The command Enter sends: the focused push button's, else the template's
 // default push button's, else IDOK.
 int EnterCommand(std::span<const DialogItem> items, std::optional<std::size_t> focused);
-// An edit or combobox shows a value, not a name: it is named after the
-// static just before it. The index of that static, or nothing.
-std::optional<std::size_t> NamingStatic(std::span<const DialogItem> items, std::size_t index);
+// What a screen reader calls control `index`: the template's accessible
+// name, else, for an edit or combobox (they show a value, not a name), the
+// text of the static just before it without the blanks that pad it.
+// Nothing when the control's own text names it. `staticText(i)` is the
+// text static i shows now, which may have changed since the dialog opened.
+std::optional<std::string> AccessibleName(std::span<const DialogItem> items, std::size_t index,
+                                          const std::function<std::string_view(std::size_t)>& staticText);
 // A digits-only edit refuses other typed characters (pasting goes around this).
 bool TakesDigitsOnly(const DialogItem& item);
 bool AllDigits(std::string_view text);

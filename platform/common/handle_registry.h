@@ -1,6 +1,8 @@
 // Handles for a backend whose toolkit has none of its own: a handle is the
 // address of the backend's record of the window, and the registry tells a
-// live handle from a stale or foreign one before it is used.
+// live handle from a foreign one, or from a stale one whose address no new
+// record has taken, before it is used. The window layer keeps no handle past
+// its dialog's run, so a reused address never meets a stale handle.
 #pragma once
 
 #include <unordered_set>

@@ -207,15 +207,12 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
 
 void DialogWindow::UpdateAccessibleName(std::size_t index)
 {
-    // The template's name for a control comes first; the name is heard,
-    // never shown.
-    QString name;
-    if (!m_items[index].accessibleName.empty())
-        name = ToQString(m_items[index].accessibleName);
-    else if (const auto label = common::NamingStatic(m_items, index))
-        name = ToQString(m_controls[*label]->text).trimmed();
-    else
+    // The name is heard, never shown.
+    const auto text = common::AccessibleName(
+        m_items, index, [this](std::size_t label) -> std::string_view { return m_controls[label]->text; });
+    if (!text)
         return;
+    const QString name = ToQString(*text);
     m_controls[index]->widget->setAccessibleName(name);
     // A combobox's drop-down list offers the same choice.
     if (m_items[index].controlClass == ControlClass::ComboBox)

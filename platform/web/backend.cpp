@@ -15,7 +15,6 @@
 #include "platform/common/list_store.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
-#include "platform/web/accessible_names.h"
 #include "platform/web/dom.h"
 #include "platform/window.h"
 
@@ -117,10 +116,11 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
     const std::size_t defaultButton = common::DefaultButton(tmpl.items).value_or(tmpl.items.size());
     webdom::CreateDialog(dialog.self.key, parent ? parent->self.key : 0, tmpl.id, tmpl.caption, PixelsX(tmpl.cx),
                          PixelsY(tmpl.cy), (tmpl.style & WS_SYSMENU) != 0, (tmpl.exStyle & WS_EX_APPWINDOW) != 0);
+    const auto templateText = [&](std::size_t label) { return tmpl.items[label].text; };
     for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
         const DialogItem& item = tmpl.items[i];
         Window& control = *dialog.controls[i];
-        const std::string name = AccessibleName(tmpl, i);
+        const std::string name = common::AccessibleName(tmpl.items, i, templateText).value_or(std::string());
         webdom::CreateControl(dialog.self.key, control.key, static_cast<int>(item.controlClass), item.id, item.style,
                               item.text, PixelsX(item.x), PixelsY(item.y), PixelsX(item.cx), PixelsY(item.cy), name,
                               i == defaultButton, common::TakesDigitsOnly(item));

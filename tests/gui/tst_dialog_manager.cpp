@@ -125,6 +125,17 @@ BEGIN_MESSAGE_MAP(ProbeDlg, CDialog)
     ON_COMMAND(ZENKEL_ID_HELP, &ProbeDlg::OnHelpCommand)
 END_MESSAGE_MAP()
 
+// A dialog with one control bound to a member, as the program's windows bind theirs.
+class BindingDlg : public CDialog {
+public:
+    BindingDlg() : CDialog(IDD_COMBAT_LEVEL) {}
+
+    CEdit attack;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_ATTACK, attack); }
+};
+
 QTestEventList Keys(std::initializer_list<Qt::Key> keys)
 {
     QTestEventList events;
@@ -167,6 +178,7 @@ private slots:
     void focusReturnsWhenAModalDialogCloses_data();
     void focusReturnsWhenAModalDialogCloses();
     void endDialogDuringInitialisationSkipsTheRun();
+    void boundControlsFollowTheDialogIntoItsNextRun();
     void windowFrames_data();
     void windowFrames();
     void controlsAreLaidOutInDialogUnits_data();
@@ -482,6 +494,24 @@ void TestDialogManager::endDialogDuringInitialisationSkipsTheRun()
     QCOMPARE(probe.DoModal(), 7);
     QCOMPARE(probe.paints, 0);
     QCOMPARE(qtbackend::ActiveDialog(), nullptr);
+}
+
+void TestDialogManager::boundControlsFollowTheDialogIntoItsNextRun()
+{
+    // A handle is the address of the backend's record of a control, and a
+    // new record may take a freed one's address: an ended dialog must keep
+    // no handle, so that its next run binds the control that run made.
+    BindingDlg dlg;
+    for (const char* text : {"12", "34"}) {
+        gui::WhenDialogOpens([&](QDialog& dialog) {
+            backend::SetWindowText(dlg.attack.m_hWnd, text);
+            QCOMPARE(static_cast<QLineEdit*>(gui::Control(dialog, IDC_ATTACK))->text(), QString(text));
+            gui::Press(dialog, Qt::Key_Escape);
+        });
+        dlg.DoModal();
+        QCOMPARE(dlg.attack.m_hWnd, HWND(nullptr));
+        QCOMPARE(dlg.m_hWnd, HWND(nullptr));
+    }
 }
 
 void TestDialogManager::windowFrames_data()

@@ -45,7 +45,7 @@ char* toString(const MainState& state)
 MainState ReadState(CSkillCalcDlg& window)
 {
     auto* skills = static_cast<CComboBox*>(window.GetDlgItem(IDC_SKILL_COMBO));
-    const HWND dialog = window.GetSafeHwnd();
+    const HWND dialog = window.m_hWnd;
     return {gui::ControlText(dialog, IDC_SKILL_COMBO), skills->GetCurSel(), gui::ControlText(dialog, IDC_XP_EDIT),
             gui::ControlText(dialog, IDC_LEVEL_LABEL), gui::ReadGrid(window, IDC_PROGRESS_LIST)};
 }

@@ -31,7 +31,7 @@ Grid ReadGrid(HWND list)
 
 Grid ReadGrid(const CWnd& window, int listId)
 {
-    return ReadGrid(backend::GetDlgItem(window.GetSafeHwnd(), listId));
+    return ReadGrid(backend::GetDlgItem(window.m_hWnd, listId));
 }
 
 Grid GridOf(const ProgressTable& table)
