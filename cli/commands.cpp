@@ -133,7 +133,8 @@ std::string_view FirstWord(std::string_view label)
 }
 
 // Echoed user text stays short and on the error's one line, whatever was
-// passed: bytes outside printable ASCII show as \xNN, a backslash as \\.
+// passed: bytes outside printable ASCII and the quote itself show as \xNN,
+// a backslash as \\, so the quoted text reads back unambiguously.
 constexpr std::size_t QuotedLength = 40;
 
 std::string Quoted(std::string_view text)
@@ -144,7 +145,7 @@ std::string Quoted(std::string_view text)
         const auto byte = static_cast<unsigned char>(c);
         if (byte == '\\') {
             quoted += "\\\\";
-        } else if (byte >= 0x20 && byte < 0x7F) {
+        } else if (byte >= 0x20 && byte < 0x7F && byte != '\'') {
             quoted += c;
         } else {
             quoted += "\\x";
@@ -158,7 +159,7 @@ std::string Quoted(std::string_view text)
     return quoted;
 }
 
-// "0 to 10": the indexes 'zenkel-cli skills' lists.
+// "0 to N": the indexes 'zenkel-cli skills' lists.
 std::string SkillIndexRange()
 {
     return "0 to " + std::to_string(SkillCatalogue.size() - 1);
@@ -313,8 +314,15 @@ std::string HelpText(const CommandInfo& info)
     return std::string(info.help);
 }
 
-CliResult RunHelp(std::span<const std::string_view> topics)
+// `help` and `--help` take the same topics; a "--help" among them asks for
+// the help already being given, so it is passed over.
+CliResult RunHelp(std::span<const std::string_view> args)
 {
+    std::vector<std::string_view> topics;
+    for (const std::string_view arg : args) {
+        if (arg != "--help")
+            topics.push_back(arg);
+    }
     if (topics.empty())
         return Success(std::string(ToolHelp));
     if (topics.size() > 1)

@@ -27,6 +27,6 @@ inline constexpr int WriteError = 1;
 // `args` excludes the program name.
 CliResult RunCli(std::span<const std::string_view> args);
 
-// A catalogue index from "0".."10", a whole list label or its first word,
-// ignoring case.
+// A catalogue index as 'zenkel-cli skills' lists them, a whole list label or
+// its first word, ignoring case.
 std::optional<std::size_t> FindSkill(std::string_view name);

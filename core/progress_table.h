@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <iosfwd>
 #include <iterator>
 #include <memory>
@@ -145,9 +144,6 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, m_size}; }
 
-    // For callers that want owning strings.
-    operator std::vector<std::string>() const { return std::vector<std::string>(begin(), end()); }
-
     // std::equal rather than std::ranges::equal, which emscripten's library lacks.
     friend bool operator==(const RowCells& a, const RowCells& b)
     {
@@ -180,7 +176,7 @@ public:
     using value_type = ProgressRow;
     using size_type = std::size_t;
 
-    // Writes the cells of one row in place; see AppendRow.
+    // Writes the cells of rows in place; see AppendRows.
     class RowWriter {
     public:
         void Decimal(std::int32_t value)
@@ -219,19 +215,6 @@ public:
     };
 
     ProgressRows() = default;
-    ProgressRows(std::initializer_list<std::initializer_list<std::string_view>> rows)
-    {
-        for (const std::initializer_list<std::string_view>& row : rows) {
-            std::size_t chars = 0;
-            for (std::string_view text : row)
-                chars += text.size();
-            AppendRow(row.size(), chars, [&](RowWriter& out) {
-                for (std::string_view text : row)
-                    out.Text(text);
-            });
-        }
-    }
-
     std::size_t size() const { return m_rowStarts.empty() ? 0 : m_rowStarts.size() - 1; }
     bool empty() const { return m_rowStarts.empty(); }
     ProgressRow operator[](std::size_t i) const
@@ -243,14 +226,6 @@ public:
     ProgressRow back() const { return (*this)[size() - 1]; }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
-
-    // Room for `rows` more rows of `cells` cells and `chars` characters in all.
-    void reserve(std::size_t rows, std::size_t cells, std::size_t chars)
-    {
-        m_rowStarts.reserve(m_rowStarts.size() + rows + 1);
-        m_bounds.reserve(m_bounds.size() + cells + 1);
-        m_text.reserve(m_text.size() + chars);
-    }
 
     // Appends `rows` rows of `cellsPerRow` cells each, which `write` writes
     // through a RowWriter in order, in at most `maxChars` characters in all.
@@ -277,12 +252,6 @@ public:
         for (std::size_t r = 1; r <= rows; ++r)
             m_rowStarts.push_back(static_cast<std::uint32_t>(firstBound - 1 + r * cellsPerRow));
     }
-    template <class Write>
-    void AppendRow(std::size_t cells, std::size_t maxChars, Write&& write)
-    {
-        AppendRows(1, cells, maxChars, std::forward<Write>(write));
-    }
-
     bool operator==(const ProgressRows&) const = default;
 
 private:

@@ -2,11 +2,11 @@
 // XP it reads, and the rating texts of seven levels, each checked against
 // properties that must hold for every input. A violation aborts.
 //
-// Input layout: byte 0 picks the skill (modulo 11), byte 1 is the length of
-// the XP text that follows, or 255 for a raw int32 XP in the next four bytes
-// (so the wrapping extremes are one mutation away); the rest holds seven level
-// texts separated by '\n', and its first 28 bytes are also read as seven raw
-// int32 levels.
+// Input layout: byte 0 picks the skill (modulo the number of skills), byte 1
+// is the length of the XP text that follows, or 255 for a raw int32 XP in the
+// next four bytes (so the wrapping extremes are one mutation away); the rest
+// holds seven level texts separated by '\n', and its first 28 bytes are also
+// read as seven raw int32 levels.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -103,7 +103,6 @@ std::int32_t CheckFieldText(std::string_view text)
 {
     const std::optional<std::int32_t> parsed = ParseFieldInteger(text);
     Require(parsed == ExpectedFieldValue(text), "conversion reads the accepted forms", text);
-    Require(FieldTextToInt(text) == parsed.value_or(0), "text that is not a number reads as 0", text);
     if (parsed) {
         const std::string plain = Decimal(*parsed);
         Require(ParseFieldInteger(plain) == parsed, "plain decimal text reads back", plain);

@@ -10,6 +10,3 @@
 // commas ("13,034,431"). A value outside int32 saturates to the nearer bound.
 // Anything else is not a number.
 std::optional<std::int32_t> ParseFieldInteger(std::string_view text);
-
-// What a field shows as a number: text that is not a number reads as 0.
-std::int32_t FieldTextToInt(std::string_view text);

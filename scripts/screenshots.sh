@@ -51,7 +51,12 @@ xdotool windowfocus --sync "$main"
 # From the skill list: the XP field, 1500, back to the list, down to Mining.
 xdotool key Tab
 xdotool type 1500
-xdotool key shift+Tab Down Down Down Down Down Down
+# Mining's place in the list is its catalogue index, as zenkel-cli lists it.
+mining=$("$(dirname "$program")/zenkel-cli" skills | awk -F '\t' '$2 == "Mining" { print $1 }')
+xdotool key shift+Tab
+for _ in $(seq "$mining"); do
+    xdotool key Down
+done
 settle
 shoot "$main" main-window.png
 

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -142,6 +145,41 @@ struct FormatCase {
     const char* text;
 };
 
+// The shortest decimal text that reads back as `value`.
+std::string Shortest(double value)
+{
+    char buffer[32];
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+        if (digits == 17 || std::strtod(buffer, nullptr) == value)
+            return buffer;
+    }
+}
+
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    char value[32];
+    std::snprintf(value, sizeof value, "%.17g", c.value);
+    *out << value << " as \"" << c.text << '"';
+}
+
+// "-0.125" names its case "Minus0_125", "1e-300" "1eMinus300".
+std::string FormatCaseName(const testing::TestParamInfo<FormatCase>& info)
+{
+    std::string name;
+    for (const char c : Shortest(info.param.value)) {
+        if (c == '-')
+            name += "Minus";
+        else if (c == '+')
+            name += "Plus";
+        else if (c == '.')
+            name += '_';
+        else
+            name += c;
+    }
+    return name;
+}
+
 class Fixed2 : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(Fixed2, Formats)
@@ -153,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Halves, Fixed2,
                          testing::Values(FormatCase{0.125, "  0.13"}, FormatCase{0.375, "  0.38"},
                                          FormatCase{1.125, "  1.13"}, FormatCase{10.625, " 10.63"},
                                          FormatCase{19.125, " 19.13"}, FormatCase{2.5, "  2.50"},
-                                         FormatCase{-0.125, " -0.13"}, FormatCase{-10.625, "-10.63"}));
+                                         FormatCase{-0.125, " -0.13"}, FormatCase{-10.625, "-10.63"}),
+                         FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(NearHalves, Fixed2,
                          testing::Values(
@@ -163,14 +202,16 @@ INSTANTIATE_TEST_SUITE_P(NearHalves, Fixed2,
                              FormatCase{0.12499999999999999, "  0.12"}, FormatCase{0.12500000000000003, "  0.13"},
                              // 0.995 is 0.99499999999999999556 in binary, 9.9500000000000000e-01 in 17 digits.
                              FormatCase{0.995, "  1.00"}, FormatCase{-0.995, " -1.00"}, FormatCase{99.995, "100.00"},
-                             FormatCase{999.995, "1000.00"}, FormatCase{19.124999046325684, " 19.12"}));
+                             FormatCase{999.995, "1000.00"}, FormatCase{19.124999046325684, " 19.12"}),
+                         FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Widths, Fixed2,
                          testing::Values(FormatCase{0.0, "  0.00"}, FormatCase{1.27, "  1.27"},
                                          FormatCase{126.13, "126.13"}, FormatCase{-1.64, " -1.64"},
                                          FormatCase{-12.5, "-12.50"}, FormatCase{-126.13, "-126.13"},
                                          FormatCase{1274.07, "1274.07"}, FormatCase{-1274.07, "-1274.07"},
-                                         FormatCase{12345.678, "12345.68"}, FormatCase{999999.999, "1000000.00"}));
+                                         FormatCase{12345.678, "12345.68"}, FormatCase{999999.999, "1000000.00"}),
+                         FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Large, Fixed2,
                          testing::Values(FormatCase{1e20, "100000000000000000000.00"},
@@ -178,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Large, Fixed2,
                                          FormatCase{1152921504606846976.0, "1152921504606847000.00"},
                                          FormatCase{-1152921504606846976.0, "-1152921504606847000.00"},
                                          FormatCase{4294967295.125, "4294967295.13"},
-                                         FormatCase{123456789012.345, "123456789012.35"}));
+                                         FormatCase{123456789012.345, "123456789012.35"}),
+                         FormatCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Small, Fixed2,
                          testing::Values(FormatCase{0.005, "  0.01"},  // 5.0000000000000001e-03
@@ -186,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Small, Fixed2,
                                          FormatCase{0.0005, "  0.00"}, FormatCase{1e-300, "  0.00"},
                                          FormatCase{std::numeric_limits<double>::denorm_min(), "  0.00"},
                                          FormatCase{-0.004, " -0.00"}, FormatCase{-0.005, " -0.01"},
-                                         FormatCase{-0.0, " -0.00"}));
+                                         FormatCase{-0.0, " -0.00"}),
+                         FormatCaseName);
 
 TEST(FormatFixed2, OtherWidths)
 {

@@ -61,7 +61,7 @@ TEST(ProgressSweep, InvariantsForEverySkill)
 
             // Rows are consecutive levels ending at 99 (or there are none).
             for (std::size_t i = 0; i < table.rows.size(); ++i) {
-                const std::vector<std::string>& cells = table.rows[i].cells;
+                const RowCells cells = table.rows[i].cells;
                 ASSERT_EQ(cells.size(), table.columns.size());
                 const std::size_t rowLevel = MaxLevel + 1 - table.rows.size() + i;
                 EXPECT_EQ(cells[0], std::to_string(rowLevel));
@@ -73,7 +73,7 @@ TEST(ProgressSweep, InvariantsForEverySkill)
                         EXPECT_EQ(cells[c], "-");
                     } else {
                         ASSERT_NE(cells[c], "-");
-                        EXPECT_GE(std::stoll(cells[c]), 0);
+                        EXPECT_GE(std::stoll(std::string(cells[c])), 0);
                     }
                 }
             }

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue.h"
 #include "core/experience.h"
+#include "tests/progress_rows.h"
+#include "tests/skill_index.h"
 
 namespace {
 
@@ -19,26 +23,42 @@ using Texts = std::vector<std::string>;
 constexpr std::int32_t Int32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t Int32Max = std::numeric_limits<std::int32_t>::max();
 
-enum Skill : std::size_t {
-    Combat,
-    Cooking,
-    Crafting,
-    Firemaking,
-    Fishing,
-    Magic,
-    Mining,
-    Prayer,
-    Runecrafting,
-    Smithing,
-    Woodcutting
-};
+// The skills these tests chart, by their list label.
+constexpr std::string_view Combat = "Combat (Attack, Strength, Defense, Ranger)";
+constexpr std::string_view Cooking = "Cooking";
+constexpr std::string_view Crafting = "Crafting";
+constexpr std::string_view Firemaking = "Firemaking";
+constexpr std::string_view Fishing = "Fishing";
+constexpr std::string_view Magic = "Magic";
+constexpr std::string_view Mining = "Mining";
+constexpr std::string_view Prayer = "Prayer";
+constexpr std::string_view Runecrafting = "Runecrafting";
+constexpr std::string_view Smithing = "Smithing";
+constexpr std::string_view Woodcutting = "Woodcutting";
 
-const SkillDef& SkillAt(Skill skill)
+const SkillDef& SkillAt(std::string_view skill)
 {
-    return SkillCatalogue[skill];
+    return SkillCatalogue[SkillIndex(skill)];
 }
 
-const SkillAction& ActionNamed(Skill skill, std::string_view label)
+// A skill and an action as one part of a test name, letters and digits
+// only: "Combat (Attack, ...)" and "Zombi L24" give "Combat_ZombiL24".
+std::string NamePart(std::string_view skill, std::string_view action)
+{
+    std::string name;
+    for (const char c : skill.substr(0, skill.find(' '))) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    }
+    name += '_';
+    for (const char c : action) {
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    }
+    return name;
+}
+
+const SkillAction& ActionNamed(std::string_view skill, std::string_view label)
 {
     for (const SkillAction& action : SkillAt(skill).actions) {
         if (action.label == label)
@@ -56,7 +76,7 @@ Texts ActionHeaders(const ProgressTable& table)
     return headers;
 }
 
-Texts AllLabels(Skill skill)
+Texts AllLabels(std::string_view skill)
 {
     Texts labels;
     for (const SkillAction& action : SkillAt(skill).actions)
@@ -81,7 +101,7 @@ Texts Concat(Texts a, const Texts& b)
 
 struct FirstRowCase {
     const char* name;
-    Skill skill;
+    std::string_view skill;
     std::int32_t xp;
     int level;
     Texts headers;  // action columns only, in order
@@ -155,7 +175,7 @@ TEST(ProgressTable, CombatAt0)
     ASSERT_EQ(table.columns.size(), 70U);
     EXPECT_EQ(ActionHeaders(table), AllLabels(Combat));
     ASSERT_EQ(table.rows.size(), 98U);
-    const Texts& cells = table.rows.front().cells;
+    const RowCells cells = table.rows.front().cells;
     EXPECT_EQ(Texts(cells.begin(), cells.begin() + 8), (Texts{"2", "83", "7", "7", "10", "10", "3", "4"}));
     EXPECT_EQ(Texts(cells.end() - 7, cells.end()), Repeat("0", 7));  // "Moss Giant" .. "greater Demon"
     EXPECT_EQ(cells[2 + 53], "0");                                   // "Black Knight"
@@ -170,7 +190,7 @@ TEST(ProgressTable, CombatAt5000)
     EXPECT_EQ(table.levelLabel, " Level: 20");
     EXPECT_EQ(table.columns.size(), 70U);
     ASSERT_EQ(table.rows.size(), 79U);
-    const Texts& cells = table.rows.front().cells;
+    const RowCells cells = table.rows.front().cells;
     EXPECT_EQ(Texts(cells.begin(), cells.begin() + 8), (Texts{"21", "5018", "2", "2", "2", "2", "1", "1"}));
 }
 
@@ -197,10 +217,15 @@ TEST(ProgressTable, ColumnsCarryTheActionWidths)
 // Column sets on either side of a level boundary.
 
 struct BoundaryCase {
-    Skill skill;
+    std::string_view skill;
     std::string_view label;
     int level;  // first level at which the column is shown
 };
+
+void PrintTo(const BoundaryCase& c, std::ostream* out)
+{
+    *out << c.skill << " \"" << c.label << "\" from level " << c.level;
+}
 
 class ColumnBoundary : public testing::TestWithParam<BoundaryCase> {};
 
@@ -227,7 +252,10 @@ INSTANTIATE_TEST_SUITE_P(Examples, ColumnBoundary,
                                          BoundaryCase{Runecrafting, "Fire", 14}, BoundaryCase{Cooking, "Herring", 5},
                                          BoundaryCase{Magic, "Watchtower Tel.", 58},
                                          BoundaryCase{Crafting, "HardLeatherBody", 28},
-                                         BoundaryCase{Fishing, "Swordfish", 50}));
+                                         BoundaryCase{Fishing, "Swordfish", 50}),
+                         [](const testing::TestParamInfo<BoundaryCase>& p) {
+                             return NamePart(p.param.skill, p.param.label);
+                         });
 
 TEST(ProgressTable, Level44And45OfWoodcutting)
 {
@@ -290,7 +318,7 @@ TEST(ProgressTable, NegativeXpShowsOnlyLevelZeroActions)
         for (std::size_t s = 0; s < SkillCount; ++s) {
             const ProgressTable table = BuildProgressTable(SkillCatalogue[s], xp);
             EXPECT_EQ(table.levelLabel, " Level: 0");
-            const bool allShown = s == Combat || s == Prayer;
+            const bool allShown = SkillCatalogue[s].listLabel == Combat || SkillCatalogue[s].listLabel == Prayer;
             EXPECT_EQ(table.columns.size(), allShown ? SkillCatalogue[s].actions.size() + 2 : 2U)
                 << "skill " << s << " xp " << xp;
         }
@@ -325,7 +353,7 @@ TEST(ProgressTable, PrayerAtMinus2140000000)
     const ProgressTable table = BuildProgressTable(SkillAt(Prayer), -2140000000);
     ASSERT_EQ(table.rows.size(), 99U);
     for (std::size_t i = 0; i < 99; ++i) {
-        const Texts& cells = table.rows[i].cells;
+        const RowCells cells = table.rows[i].cells;
         const int level = static_cast<int>(i) + 1;
         ASSERT_EQ(cells.size(), 5U);
         EXPECT_EQ(cells[0], std::to_string(level));
@@ -409,31 +437,30 @@ Rows AsStrings(const ProgressRows& rows)
 {
     Rows strings;
     for (const ProgressRow& row : rows)
-        strings.push_back(row.cells);
+        strings.emplace_back(row.cells.begin(), row.cells.end());
     return strings;
 }
 
 TEST(ProgressRows, KeepsTextsInOrderAcrossGrowth)
 {
     ProgressRows rows;
-    rows.reserve(1, 1, 1);  // far too small: the buffers grow many times over
     Rows expected;
     for (int r = 0; r < 200; ++r) {
         Texts& texts = expected.emplace_back();
         const int cells = r % 5;  // rows of 0 to 4 cells
-        rows.AppendRow(static_cast<std::size_t>(cells), 11 * static_cast<std::size_t>(cells),
-                       [&](ProgressRows::RowWriter& out) {
-                           for (int i = 0; i < cells; ++i) {
-                               const std::int32_t value = (r + i) % 3 == 0 ? Int32Min + r : r * 1000 + i;
-                               if (i == 2) {
-                                   out.Text("-");
-                                   texts.push_back("-");
-                               } else {
-                                   out.Decimal(value);
-                                   texts.push_back(std::to_string(value));
-                               }
-                           }
-                       });
+        rows.AppendRows(1, static_cast<std::size_t>(cells), 11 * static_cast<std::size_t>(cells),
+                        [&](ProgressRows::RowWriter& out) {
+                            for (int i = 0; i < cells; ++i) {
+                                const std::int32_t value = (r + i) % 3 == 0 ? Int32Min + r : r * 1000 + i;
+                                if (i == 2) {
+                                    out.Text("-");
+                                    texts.push_back("-");
+                                } else {
+                                    out.Decimal(value);
+                                    texts.push_back(std::to_string(value));
+                                }
+                            }
+                        });
     }
     EXPECT_EQ(AsStrings(rows), expected);
     EXPECT_EQ(rows.size(), 200U);
@@ -445,31 +472,31 @@ TEST(ProgressRows, KeepsTextsInOrderAcrossGrowth)
 
 TEST(ProgressRows, EmptyTextsAndEmptyRowsAreOfTheirOwn)
 {
-    const ProgressRows rows = {{"", "a", "", "bc", ""}, {}, {""}};
+    const ProgressRows rows = RowsOf({{"", "a", "", "bc", ""}, {}, {""}});
     EXPECT_EQ(AsStrings(rows), (Rows{{"", "a", "", "bc", ""}, {}, {""}}));
-    EXPECT_NE(rows, (ProgressRows{{"a", "bc"}, {}, {""}}));
-    EXPECT_NE((ProgressRows{{"ab", "c"}}), (ProgressRows{{"a", "bc"}}));
-    EXPECT_NE((ProgressRows{{"a"}, {"b", "c"}}), (ProgressRows{{"a", "b"}, {"c"}}));
-    EXPECT_NE((ProgressRows{{}, {"a"}}), (ProgressRows{{"a"}}));
-    EXPECT_NE((ProgressRows{{}}), ProgressRows{});
+    EXPECT_NE(rows, RowsOf({{"a", "bc"}, {}, {""}}));
+    EXPECT_NE(RowsOf({{"ab", "c"}}), RowsOf({{"a", "bc"}}));
+    EXPECT_NE(RowsOf({{"a"}, {"b", "c"}}), RowsOf({{"a", "b"}, {"c"}}));
+    EXPECT_NE(RowsOf({{}, {"a"}}), RowsOf({{"a"}}));
+    EXPECT_NE(RowsOf({{}}), ProgressRows());
     EXPECT_NE(rows[0].cells, rows[2].cells);
-    EXPECT_EQ(rows[2].cells, (ProgressRows{{"x"}, {""}}[1].cells));
+    EXPECT_EQ(rows[2].cells, (RowsOf({{"x"}, {""}})[1].cells));
 }
 
 TEST(ProgressRows, CopiesAreIndependentAndMovesLeaveAnEmptyList)
 {
-    ProgressRows original = {{"12", "1584"}, {"17"}};
+    ProgressRows original = RowsOf({{"12", "1584"}, {"17"}});
     ProgressRows copy = original;
-    copy.AppendRow(1, 1, [](ProgressRows::RowWriter& out) { out.Text("5"); });
-    EXPECT_EQ(original, (ProgressRows{{"12", "1584"}, {"17"}}));
-    EXPECT_EQ(copy, (ProgressRows{{"12", "1584"}, {"17"}, {"5"}}));
+    AppendRow(copy, {"5"});
+    EXPECT_EQ(original, RowsOf({{"12", "1584"}, {"17"}}));
+    EXPECT_EQ(copy, RowsOf({{"12", "1584"}, {"17"}, {"5"}}));
 
     ProgressRows moved = std::move(copy);
     EXPECT_EQ(moved.size(), 3U);
     EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): the state after a move is the point
-    EXPECT_EQ(copy, ProgressRows{});
-    copy.AppendRow(1, 5, [](ProgressRows::RowWriter& out) { out.Text("again"); });
-    EXPECT_EQ(copy, (ProgressRows{{"again"}}));
+    EXPECT_EQ(copy, ProgressRows());
+    AppendRow(copy, {"again"});
+    EXPECT_EQ(copy, RowsOf({{"again"}}));
 
     moved = original;
     EXPECT_EQ(moved, original);
@@ -479,7 +506,7 @@ TEST(ProgressRows, CopiesAreIndependentAndMovesLeaveAnEmptyList)
 TEST(ProgressRows, PrintsEveryCell)
 {
     std::ostringstream out;
-    out << ProgressRows{{"2", "83"}, {"", "-"}};
+    out << RowsOf({{"2", "83"}, {"", "-"}});
     EXPECT_EQ(out.str(), "2 rows\n  {\"2\", \"83\"}\n  {\"\", \"-\"}");
 }
 
@@ -488,11 +515,16 @@ TEST(ProgressRows, PrintsEveryCell)
 // exact halves that single vs double precision decide.
 
 struct HalfCase {
-    Skill skill;
+    std::string_view skill;
     std::string_view label;
     std::int32_t remaining;
     std::int32_t count;
 };
+
+void PrintTo(const HalfCase& c, std::ostream* out)
+{
+    *out << c.skill << " \"" << c.label << "\" for " << c.remaining << " XP: " << c.count;
+}
 
 class ActionsNeededAt : public testing::TestWithParam<HalfCase> {};
 
@@ -520,7 +552,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // Beyond what the nearest quotient gives: the stored single
                     // multiplier of 15 lies above 1/15, and at 9586987 (639132.47
                     // actions) its excess has grown past the distance to the half.
-                    HalfCase{Prayer, "Big Bone", 9586987, 639133}, HalfCase{Prayer, "Big Bone", 9586986, 639132}));
+                    HalfCase{Prayer, "Big Bone", 9586987, 639133}, HalfCase{Prayer, "Big Bone", 9586986, 639132}),
+    [](const testing::TestParamInfo<HalfCase>& p) {
+        return NamePart(p.param.skill, p.param.label) + "_" + std::to_string(p.param.remaining);
+    });
 
 TEST(ActionsNeeded, StoredPrecisionDecidesTheHalf)
 {

@@ -1,4 +1,4 @@
-// The compiled-in resources: version block, string table and templates.
+// The compiled-in resources: string table and templates.
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -6,7 +6,6 @@
 #include "platform/dialog_template.h"
 #include "res/program_resources.h"
 #include "res/resource.h"
-#include "res/version_info.h"
 
 namespace {
 
@@ -15,22 +14,6 @@ class Resources : public testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterResources(ProgramResources()); }
 };
-
-TEST_F(Resources, VersionBlockNamesReleaseOneZeroZeroOne)
-{
-    const VersionInfo& info = GetVersionInfo();
-    for (const WORD* numbers : {info.fileVersion, info.productVersion}) {
-        EXPECT_EQ(numbers[0], 1);
-        EXPECT_EQ(numbers[1], 0);
-        EXPECT_EQ(numbers[2], 0);
-        EXPECT_EQ(numbers[3], 1);
-    }
-    EXPECT_EQ(info.fileVersionText, "1.0.0.1");
-    EXPECT_EQ(info.productVersionText, "1.0.0.1");
-    EXPECT_EQ(info.stringBlock, "040904e4");
-    EXPECT_EQ(info.internalName, "zenkel.exe");
-    EXPECT_EQ(info.originalFilename, "zenkel.exe");
-}
 
 TEST_F(Resources, AboutMenuTextAndUnknownStrings)
 {

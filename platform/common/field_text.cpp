@@ -70,8 +70,3 @@ std::optional<std::int32_t> ParseFieldInteger(std::string_view text)
         return static_cast<std::int32_t>(-magnitude);
     return static_cast<std::int32_t>(magnitude >= limit ? limit - 1 : magnitude);
 }
-
-std::int32_t FieldTextToInt(std::string_view text)
-{
-    return ParseFieldInteger(text).value_or(0);
-}

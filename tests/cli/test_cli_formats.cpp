@@ -10,7 +10,8 @@
 #include "cli/table_formats.h"
 #include "core/progress_table.h"
 #include "readers.h"
-#include "skill_index.h"
+#include "tests/progress_rows.h"
+#include "tests/skill_index.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ ProgressTable AwkwardTable()
                      {"Say \"hi\"", ColumnAlign::Left, 70},
                      {"two\r\nlines", ColumnAlign::Left, 80},
                      {"", ColumnAlign::Left, 10}};
-    table.rows = {{"8", "x,y", "\"", "\n", ""}, {"9", " lead", "trail ", "-", "\x01"}};
+    table.rows = RowsOf({{"8", "x,y", "\"", "\n", ""}, {"9", " lead", "trail ", "-", "\x01"}});
     return table;
 }
 

@@ -13,7 +13,7 @@
 #include "core/progress_table.h"
 #include "readers.h"
 #include "run_process.h"
-#include "skill_index.h"
+#include "tests/skill_index.h"
 
 namespace {
 
@@ -357,7 +357,7 @@ TEST(CliTable, AllFormatsMatchTheLibraryForEverySkill)
             }
             std::vector<Cells> expectedRows;
             for (const ProgressRow& row : expected.rows)
-                expectedRows.push_back(row.cells);
+                expectedRows.emplace_back(row.cells.begin(), row.cells.end());
             std::vector<Cells> jsonRows;
             for (const JsonValue& row : json.Member("rows")->items)
                 jsonRows.push_back(StringItems(row));
@@ -494,6 +494,17 @@ TEST(CliHelp, ToolAndEveryCommandHaveHelpOnStandardOutput)
     EXPECT_NE(Output({"help", "table"}).find("--format text|csv|json"), std::string::npos);
 }
 
+// "--help" after help, or after itself, asks for the help being given.
+TEST(CliHelp, HelpOfHelpIsTheToolHelp)
+{
+    const std::string toolHelp = Output({"--help"});
+    EXPECT_EQ(Output({"help", "--help"}), toolHelp);
+    EXPECT_EQ(Output({"--help", "--help"}), toolHelp);
+    EXPECT_EQ(Output({"help", "help"}), toolHelp);
+    EXPECT_EQ(Output({"help", "level", "--help"}), Output({"help", "level"}));
+    EXPECT_EQ(Output({"--help", "level"}), Output({"help", "level"}));
+}
+
 TEST(CliHelp, HelpWinsOverOtherMistakesOnTheLine)
 {
     const std::string help = Output({"help", "table"});
@@ -524,6 +535,7 @@ TEST(CliErrors, EchoedArgumentIsShortAndPrintable)
         {"control characters", "1\r\t\x1b[2J", "1\\x0d\\x09\\x1b[2J", false},
         {"delete", "\x7f", "\\x7f", false},
         {"a backslash is doubled so escapes stay unambiguous", "a\\x41", "a\\\\x41", false},
+        {"a quote is escaped so the quoting stays unambiguous", "1' or '2", "1\\x27 or \\x272", false},
         {"escapes count as one byte of the forty", std::string(45, '\x01'), fortyEscapes, true},
     };
     for (const Case& c : cases) {

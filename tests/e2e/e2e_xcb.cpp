@@ -33,6 +33,7 @@
 #include "platform/backend.h"
 #include "qt_inspect.h"
 #include "res/resource.h"
+#include "tests/skill_index.h"
 
 extern char** environ;
 
@@ -342,8 +343,10 @@ MainState Expected(const std::string& caption, std::size_t skill, int xp, const 
     state.level = table.levelLabel;
     state.columns = state.shownColumns = static_cast<int>(table.columns.size());
     state.rows = state.shownRows = static_cast<int>(table.rows.size());
-    if (!table.rows.empty())
-        state.firstRow = table.rows.front().cells;
+    if (!table.rows.empty()) {
+        const RowCells cells = table.rows.front().cells;
+        state.firstRow.assign(cells.begin(), cells.end());
+    }
     return state;
 }
 
@@ -379,7 +382,10 @@ bool Driver::MainWindowScript()
 
     if (!Send({"key", "shift+Tab"}) || !FocusControl("Shift+Tab returns to the skill list", m_main, IDC_SKILL_COMBO))
         return false;
-    if (!Send({"key", "Down", "Down", "Down", "Down", "Down", "Down"}))
+    // Down from the first skill, once per skill before Mining in the list.
+    std::vector<std::string> downToMining = {"key"};
+    downToMining.insert(downToMining.end(), SkillIndex("Mining"), "Down");
+    if (!Send(downToMining))
         return false;
     MainState mining;
     mining.caption = m_caption;
@@ -389,7 +395,7 @@ bool Driver::MainWindowScript()
     mining.columns = mining.shownColumns = 6;
     mining.rows = mining.shownRows = 88;
     mining.firstRow = {"12", "1584", "17", "17", "5", "5"};
-    if (!ExpectMain("six Down keys choose Mining and recalculate at once", mining))
+    if (!ExpectMain("Down keys choose Mining and recalculate at once", mining))
         return false;
 
     // Tab order: skill list, XP field, grid, "Combat Level".

@@ -14,13 +14,16 @@
 #include "platform/backend.h"
 #include "qt_inspect.h"
 #include "res/resource.h"
+#include "tests/skill_index.h"
 #include "ui/skill_calc_dlg.h"
 
 namespace {
 
-constexpr int Combat = 0;
-constexpr int Mining = 6;
-constexpr int Prayer = 7;
+// Positions in the skill list, which is the catalogue's order.
+const int Combat = static_cast<int>(SkillIndex("Combat (Attack, Strength, Defense, Ranger)"));
+const int Mining = static_cast<int>(SkillIndex("Mining"));
+const int Prayer = static_cast<int>(SkillIndex("Prayer"));
+const int LastSkill = static_cast<int>(SkillCatalogue.size()) - 1;
 
 // Everything the main window shows that a recalculation can change.
 struct MainState {
@@ -52,10 +55,13 @@ gui::Grid ExpectedGrid(int skill, int xp)
     return gui::GridOf(BuildProgressTable(SkillCatalogue[static_cast<std::size_t>(skill)], xp));
 }
 
-QTestEventList Keys(std::initializer_list<Qt::Key> keys)
+// `count` clicks of `key`, after `first` unless that is Qt::Key_unknown.
+QTestEventList Repeated(Qt::Key key, int count, Qt::Key first = Qt::Key_unknown)
 {
     QTestEventList events;
-    for (Qt::Key key : keys)
+    if (first != Qt::Key_unknown)
+        events.addKeyClick(first);
+    for (int i = 0; i < count; ++i)
         events.addKeyClick(key);
     return events;
 }
@@ -116,10 +122,9 @@ void TestSkillCalcDlg::opensOnCombatAtZeroXp()
 void TestSkillCalcDlg::skillChosenByKeyboardRecalculatesAtOnce_data()
 {
     QTest::addColumn<QTestEventList>("keys");
-    QTest::newRow("arrow keys step down to Mining")
-        << Keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down});
+    QTest::newRow("arrow keys step down to Mining") << Repeated(Qt::Key_Down, Mining - Combat);
     QTest::newRow("typing the name's first letters") << Typed("Mi");
-    QTest::newRow("End, then up to Mining") << Keys({Qt::Key_End, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up});
+    QTest::newRow("End, then up to Mining") << Repeated(Qt::Key_Up, LastSkill - Mining, Qt::Key_End);
 }
 
 void TestSkillCalcDlg::skillChosenByKeyboardRecalculatesAtOnce()

@@ -41,7 +41,7 @@ Grid GridOf(const ProgressTable& table)
         grid.columns.push_back(
             {column.header, column.align == ColumnAlign::Center ? LVCFMT_CENTER : LVCFMT_LEFT, column.width});
     for (const ProgressRow& row : table.rows)
-        grid.rows.push_back(row.cells);
+        grid.rows.emplace_back(row.cells.begin(), row.cells.end());
     return grid;
 }
 

@@ -52,7 +52,7 @@ const errorCases = [
   ['help', 'skills'], ['help', 'level'], ['help', 'help'], ['help', 'nope'], ['help', 'table', 'level'],
   ['--version'], ['--version', 'x'], ['skills', 'extra'], ['skills', '--help'], ['level'], ['level', '1', '2'],
   ['level', '--format', 'csv', '5'], ['table'], ['table', 'mining'], ['table', 'mining', 'x'],
-  ['table', 'nothing', '5'], ['table', '11', '5'], ['table', '-1', '5'], ['table', '+6', '5'], ['table', ' 6', '5'],
+  ['table', 'nothing', '5'], ['table', '-1', '5'], ['table', '+6', '5'], ['table', ' 6', '5'],
   ['table', 'mining', '5', '--format'], ['table', 'mining', '5', '--format', 'xml'], ['table', 'mining', '5',
   '--format='], ['table', 'mining', '5', '--fmt', 'csv'], ['table', '--', 'mining', '-5'],
   ['table', 'mining', '--', '--format', 'csv'], ['table', 'mining', '5', '6'], ['table', 'mining', '5', '--help'],
@@ -72,10 +72,11 @@ for (const tuple of combatTuples)
 // Every skill, named by its index, by its whole label and by its first word
 // in capitals, as the native tool lists them.
 const skillLines = childProcess.execFileSync(nativeCli, ['skills'], {encoding: 'utf8'}).trimEnd().split('\n');
-if (skillLines.length !== 11) {
-  console.error(`compare_cli: the native zenkel-cli lists ${skillLines.length} skills, not 11`);
+if (skillLines.length === 0 || skillLines.some((line) => line.split('\t').length !== 2)) {
+  console.error("compare_cli: the native zenkel-cli's skill list is not lines of INDEX<tab>LABEL");
   process.exit(1);
 }
+cases.push(['table', String(skillLines.length), '5']);  // the first index past the list
 for (const line of skillLines) {
   const [index, label] = line.split('\t');
   for (const xp of tableXp) {

@@ -20,7 +20,6 @@ const IDCANCEL = 2;
 const IDOK = 1;
 const LEVEL_FIELDS = [1005, 1006, 1007, 1011, 1008, 1009, 1010]; // attack ... magic, in the CLI's order
 const RESULT_FIELDS = [1012, 1013, 1014];
-const SKILLS = 11;
 
 const options = { page: null, cli: null, scenario: null };
 for (let i = 2; i < process.argv.length; i++) {
@@ -33,6 +32,11 @@ for (let i = 2; i < process.argv.length; i++) {
 function cli(...args) {
   assert.ok(options.cli, 'this scenario needs --cli, the native zenkel-cli');
   return execFileSync(options.cli, args.map(String), { encoding: 'utf8' });
+}
+
+// The skills' list labels in list order, as the native tool lists them.
+function skillLabels() {
+  return cli('skills').trimEnd().split('\n').map((line) => line.split('\t')[1]);
 }
 
 // The grid and label the native program gives for `skill` at `xp`, as a
@@ -86,7 +90,8 @@ const scenarios = {
     const favicon = await page.$eval('link[rel="icon"]', (link) => link.href);
     assert.match(favicon, /^blob:/, 'the favicon is the program icon, decoded by the browser');
     assert.equal(await h.text(page, MAIN, IDC_SKILL_COMBO), 'Combat (Attack, Strength, Defense, Ranger)');
-    assert.equal(await page.$$eval(`${h.controlSelector(MAIN, IDC_SKILL_COMBO)} option`, (o) => o.length), SKILLS);
+    assert.deepEqual(await page.$$eval(`${h.controlSelector(MAIN, IDC_SKILL_COMBO)} option`,
+                                       (options) => options.map((o) => o.textContent)), skillLabels());
     assert.equal(await xpField(page), '0');
     await shows(page, 0, 0, 'opening');
     const grid = await h.readGrid(page);
@@ -117,18 +122,22 @@ const scenarios = {
     await typeXp(page, 1500);
     await h.press(page, 'Enter');
     await shows(page, 0, 1500, 'after Enter in the XP field');
-    // Picking a skill with the keyboard recalculates at once: Mining is six down.
+    // Picking a skill with the keyboard recalculates at once: Mining is one
+    // Down per skill above it.
+    const labels = skillLabels();
+    const mining = labels.indexOf('Mining');
+    const prayer = labels.indexOf('Prayer');
     await h.shortcut(page, 'Shift', 'Tab');
     assert.deepEqual(await h.focused(page), { template: MAIN, id: IDC_SKILL_COMBO, tag: 'SELECT' });
-    for (let i = 0; i < 6; i++) await h.press(page, 'ArrowDown');
+    for (let i = 0; i < mining; i++) await h.press(page, 'ArrowDown');
     assert.equal(await h.text(page, MAIN, IDC_SKILL_COMBO), 'Mining');
-    await shows(page, 6, 1500, 'after picking Mining');
+    await shows(page, mining, 1500, 'after picking Mining');
     const grid = await h.readGrid(page);
     assert.equal(grid.columns.length, 6);
     assert.equal(grid.rows.length, 88);
     // From Combat's 70 columns to Prayer: none of the old ones stays.
-    await h.press(page, 'ArrowDown');
-    await shows(page, 7, 1500, 'after picking Prayer');
+    for (let i = mining; i < prayer; i++) await h.press(page, 'ArrowDown');
+    await shows(page, prayer, 1500, 'after picking Prayer');
   },
 
   async typing_alone_does_not_recalculate(page) {
@@ -292,7 +301,8 @@ const scenarios = {
 
   async grids_match_the_command_line(page) {
     const xps = [0, 1500, 101333, 1210421, 13034430, 13034431];
-    for (let skill = 0; skill < SKILLS; skill++) {
+    const skills = skillLabels().length;
+    for (let skill = 0; skill < skills; skill++) {
       await page.select(h.controlSelector(MAIN, IDC_SKILL_COMBO), String(skill));
       for (const xp of xps) {
         await page.$eval(h.controlSelector(MAIN, IDC_XP_EDIT), (edit, value) => { edit.value = value; }, String(xp));

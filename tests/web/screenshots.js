@@ -27,7 +27,9 @@ async function main() {
   try {
     const page = await h.open(browser, h.fileUrl(indexHtml));
     // Mining at 1500 XP, as a player would have it.
-    await page.select(h.controlSelector(h.MAIN, 1003), '6');
+    const skills = h.controlSelector(h.MAIN, 1003);
+    await page.select(skills, await page.$$eval(`${skills} option`,
+                                                (options) => options.find((o) => o.textContent === 'Mining').value));
     await page.$eval(h.controlSelector(h.MAIN, 1000), (edit) => { edit.value = '1500'; });
     await h.click(page, h.controlSelector(h.MAIN, 1002));
     await page.focus(h.controlSelector(h.MAIN, 1003));

@@ -11,6 +11,7 @@
 #include "catalogue/catalogue.h"
 #include "core/progress_table.h"
 #include "res/resource.h"
+#include "tests/skill_index.h"
 #include "tests/win32/probe.h"
 
 namespace {
@@ -21,9 +22,10 @@ using probe::Program;
 constexpr std::string_view MainCaption = "Zenkel Calculator - www.zenkel.example - Free (v1.02)";
 constexpr std::string_view CombatCaption = "Calculate Combat Levels";
 constexpr std::string_view AboutCaption = "About zenkel";
-constexpr int CombatIndex = 0;
-constexpr int MiningIndex = 6;
-constexpr int PrayerIndex = 7;
+// Positions in the skill list, which is the catalogue's order.
+const int CombatIndex = static_cast<int>(SkillIndex("Combat (Attack, Strength, Defense, Ranger)"));
+const int MiningIndex = static_cast<int>(SkillIndex("Mining"));
+const int PrayerIndex = static_cast<int>(SkillIndex("Prayer"));
 
 int g_failures = 0;
 
@@ -131,9 +133,10 @@ void CheckGridShows(const MainWindow& main, int skill, int xp)
     }
     for (std::size_t r = 0; r < expected.rows.size() && !g_failures; ++r) {
         const std::vector<std::string> row = grid.Row(static_cast<int>(r));
-        if (row != expected.rows[r].cells)
+        const RowCells cells = expected.rows[r].cells;
+        if (row != std::vector<std::string>(cells.begin(), cells.end()))
             Fail("grid row", "row " + std::to_string(r) + " is \"" + Joined(row) + "\", expected \"" +
-                                 Joined(expected.rows[r].cells) + "\"");
+                                 Joined({cells.begin(), cells.end()}) + "\"");
     }
 }
 
@@ -168,7 +171,8 @@ void OpeningState()
     MainWindow main;
     if (!main.Open())
         return;
-    CheckNumber(::SendMessageA(main.skills, CB_GETCOUNT, 0, 0), 11, "skills in the list");
+    CheckNumber(::SendMessageA(main.skills, CB_GETCOUNT, 0, 0), static_cast<long long>(SkillCatalogue.size()),
+                "skills in the list");
     CheckNumber(::SendMessageA(main.skills, CB_GETCURSEL, 0, 0), CombatIndex, "selected skill");
     CheckText(probe::TextOf(main.skills), "Combat (Attack, Strength, Defense, Ranger)", "skill list shows");
     CheckText(probe::TextOf(main.xp), "0", "XP field");
