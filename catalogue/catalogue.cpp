@@ -1,8 +1,5 @@
 #include "catalogue/catalogue.h"
 
-#include <limits>
-#include <ostream>
-
 #include "catalogue/action_tables.h"
 
 // The order is the order of the main window's skill list: a skill's index
@@ -20,17 +17,3 @@ const std::array<SkillDef, SkillCount> SkillCatalogue = {{
     {"Smithing", SmithingActions},
     {"Woodcutting", WoodcuttingActions},
 }};
-
-std::ostream& operator<<(std::ostream& out, MultiplierPrecision precision)
-{
-    return out << (precision == MultiplierPrecision::Single ? "Single" : "Double");
-}
-
-std::ostream& operator<<(std::ostream& out, const SkillAction& action)
-{
-    const auto precision = out.precision(std::numeric_limits<double>::max_digits10);
-    out << "{\"" << action.label << "\", level " << action.requiredLevel << ", xp " << action.xpPerAction << ", "
-        << action.precision << ", width " << action.width << ", multiplier " << action.multiplier << '}';
-    out.precision(precision);
-    return out;
-}

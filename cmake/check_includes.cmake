@@ -1,5 +1,5 @@
 # Checks that includes run one way between the folders:
-#   logic (catalogue/, core/, combat/combat_ratings.*) -> the standard library
+#   logic (catalogue/, core/, combat/combat_ratings*) -> the standard library
 #     (core/ also -> catalogue/)
 #   platform/*.h, platform/common/ -> the standard library, platform/
 #   platform/<backend>/ -> its toolkit, platform/*.h, platform/common/, itself
@@ -19,7 +19,7 @@ set(std "^[a-z_0-9]+$")
 set(rules
     "catalogue/*"                 "^catalogue/"                                          "${std}"
     "core/*"                      "^(core|catalogue)/"                                   "${std}"
-    "combat/combat_ratings.*"     "^combat/combat_ratings\\.h$"                          "${std}"
+    "combat/combat_ratings*"      "^combat/combat_ratings\\.h$"                          "${std}"
     "platform/field_text.h"       "^$"                                                   "${std}"
     "platform/common/*"           "^platform/([^/]+\\.h|common/)"                        "${std}"
     "platform/*.h"                "^platform/[^/]+\\.h$"                                 "${std}|^(windows|commctrl)\\.h$"

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
-#include <ostream>
 #include <version>
 
 namespace {
@@ -106,17 +104,4 @@ CombatRatingTexts FormatCombatRatings(const CombatRatings& ratings)
 {
     return {"Close Combat: " + FormatFixed2(ratings.close), "Ranger Combat: " + FormatFixed2(ratings.ranger),
             "Magic Combat: " + FormatFixed2(ratings.magic)};
-}
-
-std::ostream& operator<<(std::ostream& out, const CombatRatings& ratings)
-{
-    const auto precision = out.precision(std::numeric_limits<double>::max_digits10);
-    out << "{close " << ratings.close << ", ranger " << ratings.ranger << ", magic " << ratings.magic << '}';
-    out.precision(precision);
-    return out;
-}
-
-std::ostream& operator<<(std::ostream& out, const CombatRatingTexts& texts)
-{
-    return out << "{\"" << texts.close << "\", \"" << texts.ranger << "\", \"" << texts.magic << "\"}";
 }

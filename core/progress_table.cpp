@@ -1,7 +1,6 @@
 #include "core/progress_table.h"
 
 #include <charconv>
-#include <ostream>
 
 #include "catalogue/catalogue.h"
 #include "core/experience.h"
@@ -81,43 +80,4 @@ ProgressTable BuildProgressTable(const SkillDef& skill, std::int32_t xp)
         }
     });
     return table;
-}
-
-std::ostream& operator<<(std::ostream& out, ColumnAlign align)
-{
-    return out << (align == ColumnAlign::Center ? "Center" : "Left");
-}
-
-std::ostream& operator<<(std::ostream& out, const ProgressColumn& column)
-{
-    return out << "{\"" << column.header << "\", " << column.align << ", " << column.width << '}';
-}
-
-std::ostream& operator<<(std::ostream& out, const RowCells& cells)
-{
-    out << '{';
-    for (std::size_t i = 0; i < cells.size(); ++i)
-        out << (i > 0 ? ", \"" : "\"") << cells[i] << '"';
-    return out << '}';
-}
-
-std::ostream& operator<<(std::ostream& out, const ProgressRow& row)
-{
-    return out << row.cells;
-}
-
-std::ostream& operator<<(std::ostream& out, const ProgressRows& rows)
-{
-    out << rows.size() << " rows";
-    for (const ProgressRow& row : rows)
-        out << "\n  " << row;
-    return out;
-}
-
-std::ostream& operator<<(std::ostream& out, const ProgressTable& table)
-{
-    out << "label \"" << table.levelLabel << "\", columns {";
-    for (std::size_t i = 0; i < table.columns.size(); ++i)
-        out << (i > 0 ? ", " : "") << table.columns[i];
-    return out << "}, " << table.rows;
 }
