@@ -135,9 +135,11 @@ public:
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        if (!child || child->parent() != this)
+        // The view's own child widgets (header, viewport, scroll bars) also
+        // have the grid as parent; only its cells have an index here.
+        const auto* cell = dynamic_cast<const GridCellAccessible*>(child);
+        if (!cell || cell->parent() != this)
             return -1;
-        const auto* cell = static_cast<const GridCellAccessible*>(child);
         return (cell->rowIndex() + 1) * Columns() + cell->columnIndex();
     }
     QAccessibleInterface* childAt(int x, int y) const override

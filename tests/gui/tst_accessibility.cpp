@@ -208,6 +208,13 @@ void TestAccessibility::gridIsATableWithoutRowHeaders()
         QAccessibleInterface* cell = table->cellAt(0, 1);
         QCOMPARE(cell->text(QAccessible::Name), "83");
         QCOMPARE(grid->indexOfChild(cell), 71);
+        // The view's child widgets report the grid as their parent, yet are
+        // none of its cells.
+        for (QWidget* part : gui::Control(dialog, IDC_PROGRESS_LIST)->findChildren<QWidget*>()) {
+            QAccessibleInterface* partInterface = QAccessible::queryAccessibleInterface(part);
+            if (partInterface && partInterface->parent() == grid)
+                QCOMPARE(grid->indexOfChild(partInterface), -1);
+        }
         const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
         QCOMPARE(headers.size(), 1);
         QCOMPARE(headers.front()->text(QAccessible::Name), "XP");
