@@ -166,27 +166,24 @@ void SendList(const Window& control)
     ListModel& list = *control.list;
     list.changed = false;
     const common::ListStore& cells = list.cells;
-    std::string columns;
-    for (const common::ListStore::Column& column : cells.Columns()) {
-        columns += std::to_string(column.format);
-        columns += '\x1f';
-        columns += std::to_string(column.width);
-        columns += '\x1f';
-        columns += column.heading;
-        columns += '\x1e';
-    }
-    const int columnCount = static_cast<int>(cells.Columns().size());
-    std::string rows;
-    for (int row = 0; row < static_cast<int>(cells.Rows()); ++row) {
-        for (int column = 0; column < columnCount; ++column) {
-            if (column > 0)
-                rows += '\x1f';
-            rows += cells.ItemText(row, column);
-        }
-        rows += '\x1e';
-    }
-    webdom::FillList(control.key, columns, rows, (list.extendedStyle & LVS_EX_GRIDLINES) != 0, list.background,
-                     list.textBackground, list.textColour);
+    std::vector<webdom::GridColumn> columns;
+    columns.reserve(cells.Columns().size());
+    for (const common::ListStore::Column& column : cells.Columns())
+        columns.push_back(webdom::GridColumn{column.format, column.width, column.heading.data(),
+                                             static_cast<int>(column.heading.size())});
+    const std::string_view text = cells.Text();
+    const webdom::Grid grid{columns.data(),
+                            static_cast<int>(columns.size()),
+                            cells.Cells().data(),
+                            static_cast<int>(cells.Rows()),
+                            static_cast<int>(cells.Stride()),
+                            text.data(),
+                            static_cast<int>(text.size()),
+                            (list.extendedStyle & LVS_EX_GRIDLINES) != 0 ? 1 : 0,
+                            list.background,
+                            list.textBackground,
+                            list.textColour};
+    webdom::FillList(control.key, grid);
 }
 
 // Changes made outside any handler are drawn before the loop sleeps.
@@ -257,15 +254,15 @@ SystemMenu& MenuOf(Dialog& dialog)
 
 void OpenSystemMenu(Dialog& dialog, int x, int y)
 {
-    std::string entries;
+    std::vector<webdom::MenuEntry> entries;
     for (const common::MenuEntry& entry : MenuOf(dialog).entries) {
-        entries += std::to_string(entry.flags & MF_SEPARATOR ? 0 : entry.id);
-        entries += '\x1f';
-        if (!(entry.flags & MF_SEPARATOR))
-            entries += entry.text;
-        entries += '\x1e';
+        if (entry.flags & MF_SEPARATOR)
+            entries.push_back(webdom::MenuEntry{0, nullptr, 0});
+        else
+            entries.push_back(
+                webdom::MenuEntry{static_cast<int>(entry.id), entry.text.data(), static_cast<int>(entry.text.size())});
     }
-    webdom::OpenMenu(dialog.self.key, entries, x, y);
+    webdom::OpenMenu(dialog.self.key, entries.data(), static_cast<int>(entries.size()), x, y);
 }
 
 void ChooseSystemCommand(Dialog& dialog, UINT_PTR id)
@@ -278,10 +275,10 @@ void ChooseSystemCommand(Dialog& dialog, UINT_PTR id)
 
 void HandleKey(Dialog& dialog, const webdom::Event& event)
 {
-    const Window* target = ControlByKey(dialog, event.b);
+    const Window* target = ControlByKey(dialog, event.control);
     const std::size_t index = IndexOf(dialog, target);
     const auto items = dialog.tmpl->items;
-    switch (static_cast<webdom::KeyCode>(event.a)) {
+    switch (event.key) {
         case webdom::KeyCode::Enter: {
             const auto focused = index < items.size() ? std::optional<std::size_t>(index) : std::nullopt;
             SendCommand(dialog, common::EnterCommand(items, focused), BN_CLICKED);
@@ -291,7 +288,7 @@ void HandleKey(Dialog& dialog, const webdom::Event& event)
             SendCommand(dialog, IDCANCEL, BN_CLICKED);
             break;
         case webdom::KeyCode::Tab:
-            MoveFocus(dialog, target, event.c == 0);
+            MoveFocus(dialog, target, event.shift == 0);
             break;
         case webdom::KeyCode::F1:
             SendCommand(dialog, static_cast<int>(ZENKEL_ID_HELP), BN_CLICKED);
@@ -300,7 +297,7 @@ void HandleKey(Dialog& dialog, const webdom::Event& event)
         case webdom::KeyCode::ArrowForward:
             // Push buttons take no arrow keys: the arrows move within the group.
             if (index < items.size() && items[index].controlClass == ControlClass::Button) {
-                const bool forward = static_cast<webdom::KeyCode>(event.a) == webdom::KeyCode::ArrowForward;
+                const bool forward = event.key == webdom::KeyCode::ArrowForward;
                 FocusControl(*dialog.controls[common::NextInGroup(items, index, forward)]);
             }
             break;
@@ -311,16 +308,16 @@ void Handle(Dialog& dialog, const webdom::Event& event)
 {
     switch (event.kind) {
         case webdom::EventKind::Command:
-            SendCommand(dialog, event.a, static_cast<UINT>(event.b));
+            SendCommand(dialog, event.id, static_cast<UINT>(event.notification));
             break;
         case webdom::EventKind::Key:
             HandleKey(dialog, event);
             break;
         case webdom::EventKind::Menu:
-            OpenSystemMenu(dialog, event.a, event.b);
+            OpenSystemMenu(dialog, event.x, event.y);
             break;
         case webdom::EventKind::SysCommand:
-            ChooseSystemCommand(dialog, static_cast<UINT_PTR>(event.a));
+            ChooseSystemCommand(dialog, static_cast<UINT_PTR>(event.command));
             break;
     }
 }
