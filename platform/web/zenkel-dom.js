@@ -18,6 +18,8 @@ var ZenkelDom = (function () {
   const WS_BORDER = 0x800000;
   const LVCFMT_RIGHT = 1;
   const LVCFMT_CENTER = 2;
+  // What an edit control holds at most, in UTF-16 units, as on the desktop.
+  const EDIT_LIMIT = 32767;
   const FONT_FAMILY = 'Tahoma, "DejaVu Sans", "Liberation Sans", Arial, sans-serif';
 
   const nodes = new Map(); // key -> control element
@@ -175,6 +177,7 @@ var ZenkelDom = (function () {
     dialogs.splice(dialogs.indexOf(dialog), 1);
     for (const control of dialog.frame.querySelectorAll('[data-key]')) {
       nodes.delete(Number(control.dataset.key));
+      if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
       if (control.zkSheet) document.adoptedStyleSheets = document.adoptedStyleSheets.filter((s) => s !== control.zkSheet);
     }
     dialog.frame.remove();
@@ -206,6 +209,7 @@ var ZenkelDom = (function () {
         element = make('input', 'zk-edit');
         element.type = 'text';
         element.value = text;
+        element.maxLength = EDIT_LIMIT;
         element.spellcheck = false;
         element.autocomplete = 'off';
         if (!(style & WS_BORDER)) element.classList.add('zk-flat');
