@@ -19,6 +19,8 @@ var ZenkelDom = (function () {
   const WS_BORDER = 0x800000;
   const LVCFMT_RIGHT = 1;
   const LVCFMT_CENTER = 2;
+  // What an edit control holds at most, in UTF-16 units, as on the desktop.
+  const EDIT_LIMIT = 32767;
   const FONT_FAMILY = 'Tahoma, "DejaVu Sans", "Liberation Sans", Arial, sans-serif';
 
   const nodes = new Map(); // key -> control element
@@ -174,7 +176,11 @@ var ZenkelDom = (function () {
     closeMenu(false);
     moving = null;
     dialogs.splice(dialogs.indexOf(dialog), 1);
-    for (const control of dialog.frame.querySelectorAll('[data-key]')) nodes.delete(Number(control.dataset.key));
+    for (const control of dialog.frame.querySelectorAll('[data-key]')) {
+      nodes.delete(Number(control.dataset.key));
+      if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
+      if (control.zkSheet) document.adoptedStyleSheets = document.adoptedStyleSheets.filter((s) => s !== control.zkSheet);
+    }
     dialog.frame.remove();
     const below = active();
     if (below) {
@@ -204,6 +210,7 @@ var ZenkelDom = (function () {
         element = make('input', 'zk-edit');
         element.type = 'text';
         element.value = text;
+        element.maxLength = EDIT_LIMIT;
         element.spellcheck = false;
         element.autocomplete = 'off';
         if (!(style & WS_BORDER)) element.classList.add('zk-flat');
@@ -251,7 +258,9 @@ var ZenkelDom = (function () {
         make('colgroup', '', table);
         make('thead', '', table).appendChild(document.createElement('tr'));
         make('tbody', '', table);
-        make('style', '', element);
+        // The columns' alignments, as rules of a sheet of the list's own.
+        element.zkSheet = new CSSStyleSheet();
+        document.adoptedStyleSheets = document.adoptedStyleSheets.concat(element.zkSheet);
         break;
       }
     }
@@ -338,7 +347,7 @@ var ZenkelDom = (function () {
     const list = nodes.get(key);
     const table = list.firstChild;
     const columns = columnsText ? columnsText.slice(0, -1).split('\x1e') : [];
-    let cols = '';
+    const cols = document.createDocumentFragment();
     let heads = '';
     let total = 0;
     const centred = [];
@@ -348,7 +357,7 @@ var ZenkelDom = (function () {
       const format = Number(parts[0]) & 3;
       const width = Number(parts[1]);
       total += width;
-      cols += '<col style="width:' + width + 'px">';
+      make('col', '', cols).style.width = px(width);
       heads += '<th scope="col">' + escape(parts[2]) + '</th>';
       const selector = '#' + table.id + ' tr>:nth-child(' + (i + 1) + ')';
       // A report list draws its first column left-aligned, whatever its format.
@@ -357,7 +366,7 @@ var ZenkelDom = (function () {
       else if (format === LVCFMT_RIGHT) right.push(selector);
     }
     table.style.width = px(total);
-    table.children[0].innerHTML = cols;
+    table.children[0].replaceChildren(cols);
     table.children[1].firstChild.innerHTML = heads;
     let body = '';
     if (rowsText && columns.length) {
@@ -369,8 +378,8 @@ var ZenkelDom = (function () {
     list.style.backgroundColor = colour(background);
     table.style.backgroundColor = colour(textBackground);
     table.style.color = colour(textColour);
-    list.lastChild.textContent = (centred.length ? centred.join(',') + '{text-align:center}' : '') +
-      (right.length ? right.join(',') + '{text-align:right}' : '');
+    list.zkSheet.replaceSync((centred.length ? centred.join(',') + '{text-align:center}' : '') +
+      (right.length ? right.join(',') + '{text-align:right}' : ''));
   }
 
   function focus(key, selectAll) {

@@ -30,9 +30,13 @@ async function launch() {
   });
 }
 
-// Serves `folder` on a free port of the loopback interface.
-async function serve(folder) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript' };
+// Serves `folder` on a free port of the loopback interface, with `headers`
+// on every answer.
+async function serve(folder, headers = {}) {
+  const types = {
+    '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
+  };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(folder, name === '/' ? 'index.html' : name);
@@ -41,7 +45,7 @@ async function serve(folder) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...headers });
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
