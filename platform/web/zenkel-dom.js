@@ -6,7 +6,8 @@
 
 var ZenkelDom = (function () {
   const EventKind = { Command: 1, Key: 2, Menu: 3, SysCommand: 4 };
-  const KeyCode = { Enter: 1, Escape: 2, Tab: 3, F1: 4, ArrowBack: 5, ArrowForward: 6 };
+  const KeyCode = { Enter: 1, Escape: 2, Tab: 3, F1: 4, ArrowBack: 5, ArrowForward: 6, Space: 7, F10: 8, Menu: 9 };
+  const Modifier = { Shift: 1, Control: 2, Alt: 4, Meta: 8 };
   const BN_CLICKED = 0;
   const CBN_SELCHANGE = 1;
   const ES_READONLY = 0x800;
@@ -535,7 +536,7 @@ var ZenkelDom = (function () {
   });
 
   // The dialog manager's keys. The page decides at once which keys the
-  // dialog takes (so the browser does nothing of its own with them); what
+  // dialog may take (so the browser does nothing of its own with them); what
   // they do is the program's business.
   document.addEventListener('keydown', (event) => {
     if (menu) return menuKey(event);
@@ -552,17 +553,15 @@ var ZenkelDom = (function () {
     else if (event.key === 'F1' && !modifiers) key = KeyCode.F1;
     else if (/^Arrow/.test(event.key) && !modifiers && control && control.tagName === 'BUTTON')
       key = /Down|Right/.test(event.key) ? KeyCode.ArrowForward : KeyCode.ArrowBack;
-    if (key) {
-      event.preventDefault();
-      post([EventKind.Key, dialog.key, key, target, event.shiftKey ? 1 : 0]);
-      return;
-    }
-    const menuByKeyboard = (event.key === ' ' && modifiers === 1) || event.key === 'ContextMenu' ||
-      (event.key === 'F10' && event.shiftKey && !modifiers);
-    if (menuByKeyboard) {
-      event.preventDefault();
-      post([EventKind.Menu, dialog.key, -1, -1, 0]);
-    }
+    // The window menu's keys, which a desktop may keep for itself.
+    else if (event.key === ' ' && modifiers === 1) key = KeyCode.Space;
+    else if (event.key === 'F10' && event.shiftKey && !modifiers) key = KeyCode.F10;
+    else if (event.key === 'ContextMenu') key = KeyCode.Menu;
+    if (!key) return;
+    event.preventDefault();
+    const held = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
+      (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);
+    post([EventKind.Key, dialog.key, key, target, held]);
   }, true);
 
   // A right-click on the dialog's background, its caption or a text opens
