@@ -16,7 +16,18 @@ namespace webdom {
 // into the program's memory field by field, at the offsets the generated
 // protocol file gives (see page_protocol.cpp).
 enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4 };
-enum class KeyCode { Enter = 1, Escape = 2, Tab = 3, F1 = 4, ArrowBack = 5, ArrowForward = 6 };
+// The keys the dialog manager may take; the page forwards only these.
+enum class KeyCode {
+    Enter = 1,
+    Escape = 2,
+    Tab = 3,
+    F1 = 4,
+    ArrowBack = 5,
+    ArrowForward = 6,
+    Space = 7,
+    F10 = 8,
+    Menu = 9
+};
 
 struct Event {
     EventKind kind;
@@ -25,7 +36,7 @@ struct Event {
     int notification;  // command: the notification code
     KeyCode key;       // key: which key
     int control;       // key: key of the focused control, 0 for none
-    int shift;         // key: 1 with Shift held
+    int modifiers;     // key: the modifiers held, common::KeyModifier bits
     int x, y;          // menu: where it opens, in page pixels; -1, -1 under the caption
     int command;       // system command: its id
 };

@@ -6,7 +6,9 @@
 
 var ZenkelDom = (function () {
   const P = ZenkelProtocol;
-  const { EventKind, KeyCode, ControlClass, DialogFlag, ControlFlag, Style, Notification, SysCommand } = P;
+  const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification, SysCommand } = P;
+  // What an edit control holds at most, in UTF-16 units, as on the desktop.
+  const EDIT_LIMIT = 32767;
   const FONT_FAMILY = 'Tahoma, "DejaVu Sans", "Liberation Sans", Arial, sans-serif';
 
   const nodes = new Map(); // key -> control element
@@ -34,7 +36,7 @@ var ZenkelDom = (function () {
 
   function sameKey(a, b) {
     return a.kind === EventKind.Key && a.dialog === b.dialog && a.key === b.key && a.control === b.control &&
-      a.shift === b.shift;
+      a.modifiers === b.modifiers;
   }
 
   function post(event) {
@@ -183,7 +185,10 @@ var ZenkelDom = (function () {
     closeMenu(false);
     moving = null;
     dialogs.splice(dialogs.indexOf(dialog), 1);
-    for (const control of dialog.frame.querySelectorAll('[data-key]')) nodes.delete(Number(control.dataset.key));
+    for (const control of dialog.frame.querySelectorAll('[data-key]')) {
+      nodes.delete(Number(control.dataset.key));
+      if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
+    }
     dialog.frame.remove();
     const below = active();
     if (below) {
@@ -213,6 +218,7 @@ var ZenkelDom = (function () {
         element = make('input', 'zk-edit');
         element.type = 'text';
         element.value = text;
+        element.maxLength = EDIT_LIMIT;
         element.spellcheck = false;
         element.autocomplete = 'off';
         if (!(style & Style.WS_BORDER)) element.classList.add('zk-flat');
@@ -487,7 +493,7 @@ var ZenkelDom = (function () {
   });
 
   // The dialog manager's keys. The page decides at once which keys the
-  // dialog takes (so the browser does nothing of its own with them); what
+  // dialog may take (so the browser does nothing of its own with them); what
   // they do is the program's business.
   document.addEventListener('keydown', (event) => {
     if (menu) return menuKey(event);
@@ -504,18 +510,15 @@ var ZenkelDom = (function () {
     else if (event.key === 'F1' && !modifiers) key = KeyCode.F1;
     else if (/^Arrow/.test(event.key) && !modifiers && control && control.tagName === 'BUTTON')
       key = /Down|Right/.test(event.key) ? KeyCode.ArrowForward : KeyCode.ArrowBack;
-    if (key) {
-      event.preventDefault();
-      post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, shift: event.shiftKey ? 1 : 0,
-        repeat: event.repeat });
-      return;
-    }
-    const menuByKeyboard = (event.key === ' ' && modifiers === 1) || event.key === 'ContextMenu' ||
-      (event.key === 'F10' && event.shiftKey && !modifiers);
-    if (menuByKeyboard) {
-      event.preventDefault();
-      post({ kind: EventKind.Menu, dialog: dialog.key, x: -1, y: -1 });
-    }
+    // The window menu's keys, which a desktop may keep for itself.
+    else if (event.key === ' ' && modifiers === 1) key = KeyCode.Space;
+    else if (event.key === 'F10' && event.shiftKey && !modifiers) key = KeyCode.F10;
+    else if (event.key === 'ContextMenu') key = KeyCode.Menu;
+    if (!key) return;
+    event.preventDefault();
+    const held = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
+      (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);
+    post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, modifiers: held, repeat: event.repeat });
   }, true);
 
   // A right-click on the dialog's background, its caption or a text opens
@@ -569,6 +572,19 @@ var ZenkelDom = (function () {
   function programEnded() {
     const note = document.getElementById('zenkel-ended');
     if (note) note.hidden = false;
+  }
+
+  // Served from a host, the page can be installed and keeps its files for
+  // use with no network. Opened from disk it needs neither, and a browser
+  // reads no manifest and runs no service worker from there.
+  if (/^https?:$/.test(location.protocol)) {
+    const manifest = make('link', '', document.head);
+    manifest.rel = 'manifest';
+    manifest.href = 'zenkel.webmanifest';
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('service-worker.js')
+        .catch((error) => console.warn('Zenkel Calculator will not work offline: ' + error));
+    }
   }
 
   return {

@@ -75,9 +75,13 @@ async function launch() {
   });
 }
 
-// Serves `folder` on a free port of the loopback interface.
-async function serve(folder) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript' };
+// Serves `folder` on `port` (any free one if 0) of the loopback interface,
+// with `headers` on every answer.
+async function serve(folder, headers = {}, port = 0) {
+  const types = {
+    '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
+  };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(folder, name === '/' ? 'index.html' : name);
@@ -86,11 +90,15 @@ async function serve(folder) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...headers });
     fs.createReadStream(file).pipe(response);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
 function fileUrl(page) {
@@ -108,11 +116,16 @@ async function open(browser, url, viewport) {
     if (message.type() === 'error') problems.push(message.text());
   });
   page.problems = problems;
-  await page.evaluateOnNewDocument(idleHook);
+  await watchIdle(page);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForSelector(`[data-template="${MAIN}"]`);
   await idle(page);
   return page;
+}
+
+// Lets idle() wait for the program of every document `page` opens from now on.
+async function watchIdle(page) {
+  await page.evaluateOnNewDocument(idleHook);
 }
 
 // Resolves once the program has handled every queued event.
@@ -202,6 +215,6 @@ async function menuEntries(page) {
 }
 
 module.exports = {
-  P, MAIN, ABOUT, COMBAT, idleHook, launch, serve, fileUrl, open, idle, dialogSelector, controlSelector, isOpen, readGrid, text,
+  P, MAIN, ABOUT, COMBAT, idleHook, watchIdle, launch, serve, fileUrl, open, idle, dialogSelector, controlSelector, isOpen, readGrid, text,
   focused, press, type, shortcut, click, menuEntries,
 };

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/dialog_rules.h"
 #include "platform/dialog_template.h"
 #include "platform/web/dom.h"
 #include "platform/wintypes.h"
@@ -112,6 +113,12 @@ const char* KeyCodeName(webdom::KeyCode key)
             return "ArrowBack";
         case webdom::KeyCode::ArrowForward:
             return "ArrowForward";
+        case webdom::KeyCode::Space:
+            return "Space";
+        case webdom::KeyCode::F10:
+            return "F10";
+        case webdom::KeyCode::Menu:
+            return "Menu";
     }
     return nullptr;
 }
@@ -136,6 +143,11 @@ std::vector<Group> Groups()
         Enumeration<ControlClass>("ControlClass", 0, ControlClassName),
         Enumeration<webdom::EventKind>("EventKind", 1, EventKindName),
         Enumeration<webdom::KeyCode>("KeyCode", 1, KeyCodeName),
+        {"Modifier",
+         {{"Shift", common::Shift, false},
+          {"Control", common::Control, false},
+          {"Alt", common::Alt, false},
+          {"Meta", common::Meta, false}}},
         {"DialogFlag",
          {{"CloseButton", webdom::DialogCloseButton, false}, {"AppWindow", webdom::DialogAppWindow, false}}},
         {"ControlFlag", {{"Default", webdom::ControlDefault, false}, {"DigitsOnly", webdom::ControlDigitsOnly, false}}},
@@ -169,7 +181,8 @@ std::vector<Record> Records()
          sizeof(Event),
          {ZENKEL_FIELD(Event, kind), ZENKEL_FIELD(Event, dialog), ZENKEL_FIELD(Event, id),
           ZENKEL_FIELD(Event, notification), ZENKEL_FIELD(Event, key), ZENKEL_FIELD(Event, control),
-          ZENKEL_FIELD(Event, shift), ZENKEL_FIELD(Event, x), ZENKEL_FIELD(Event, y), ZENKEL_FIELD(Event, command)}},
+          ZENKEL_FIELD(Event, modifiers), ZENKEL_FIELD(Event, x), ZENKEL_FIELD(Event, y),
+          ZENKEL_FIELD(Event, command)}},
         {"MenuEntry",
          sizeof(MenuEntry),
          {ZENKEL_FIELD(MenuEntry, command), ZENKEL_FIELD(MenuEntry, text), ZENKEL_FIELD(MenuEntry, length)}},
