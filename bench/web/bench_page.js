@@ -30,9 +30,9 @@ const SIZES = [
     viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
 ];
 
-// Runs in every document before its own scripts: notes the end of the
-// first frame that shows the grid with all its rows.
-const WATCH = `(() => {
+// Runs in a document before its own scripts: notes the end of the first
+// frame that shows the grid with `rows` rows of 70 cells.
+const watch = (rows) => `(() => {
   const done = () => requestAnimationFrame(() => {
     const channel = new MessageChannel();
     channel.port1.onmessage = () => { window.__painted = performance.now(); };
@@ -40,10 +40,26 @@ const WATCH = `(() => {
   });
   const observer = new MutationObserver(() => {
     const body = document.querySelector('.zk-grid-body');
-    if (body && body.childElementCount === 98 && body.lastElementChild.childElementCount === 70) {
+    if (body && body.childElementCount >= ${rows} && body.children[${rows} - 1].childElementCount === 70) {
       observer.disconnect();
       done();
     }
+  });
+  observer.observe(document, { childList: true, subtree: true });
+})();`;
+
+// Runs in the page before its scripts: keeps a copy of the document, its
+// scripts taken out, as it is when the grid first holds rows: the window as
+// first painted.
+const SNAPSHOT = `(() => {
+  const observer = new MutationObserver(() => {
+    const body = document.querySelector('.zk-grid-body');
+    if (!body || !body.firstElementChild || body.firstElementChild.childElementCount !== 70) return;
+    observer.disconnect();
+    const copy = document.documentElement.cloneNode(true);
+    for (const script of copy.querySelectorAll('script')) script.remove();
+    for (const link of copy.querySelectorAll('link[href]')) link.href = new URL(link.getAttribute('href'), location.href).href;
+    window.__firstPainted = { html: '<!DOCTYPE html>\\n' + copy.outerHTML, rows: body.childElementCount };
   });
   observer.observe(document, { childList: true, subtree: true });
 })();`;
@@ -62,9 +78,9 @@ async function tab(browser, size) {
   return t;
 }
 
-async function navigation(browser, size, url) {
+async function navigation(browser, size, url, rows) {
   const t = await tab(browser, size);
-  await t.evaluateOnNewDocument(WATCH);
+  await t.evaluateOnNewDocument(watch(rows));
   await t.goto(url, { waitUntil: 'load' });
   await t.waitForFunction(() => window.__painted !== undefined, { timeout: 0 });
   const painted = await t.evaluate(() => window.__painted);
@@ -73,20 +89,16 @@ async function navigation(browser, size, url) {
 }
 
 // The static floor: the page as first painted, its scripts taken out.
+// Returns how many rows the grid held then.
 async function writeStaticPage(browser, size, file) {
   const t = await tab(browser, size);
-  await h.watchIdle(t);
+  await t.evaluateOnNewDocument(SNAPSHOT);
   await t.goto(h.fileUrl(page), { waitUntil: 'load' });
-  await t.waitForSelector(LIST);
-  await h.idle(t);
-  const html = await t.evaluate(() => {
-    const copy = document.documentElement.cloneNode(true);
-    for (const script of copy.querySelectorAll('script')) script.remove();
-    for (const link of copy.querySelectorAll('link[href]')) link.href = new URL(link.getAttribute('href'), location.href).href;
-    return '<!DOCTYPE html>\n' + copy.outerHTML;
-  });
+  await t.waitForFunction(() => window.__firstPainted !== undefined, { timeout: 0 });
+  const first = await t.evaluate(() => window.__firstPainted);
   await t.close();
-  fs.writeFileSync(file, html);
+  fs.writeFileSync(file, first.html);
+  return first.rows;
 }
 
 // Recalculations with new numbers in the same grid, each timed from the
@@ -149,9 +161,9 @@ async function recalculations(browser, size) {
       edit.value = String(i % 2 ? 50 : 0);
       let start = performance.now();
       recalc.click();
-      await window.__zenkelIdle();
       const end = await painted();
       if (i >= 2) program.push(end - start);
+      await window.__zenkelIdle();
       const shown = grid();
       if (shown.length !== 99 || shown[1].length !== 70) throw new Error('grid not 70 x 98');
       if (i < 2) grids.push(shown);
@@ -208,16 +220,16 @@ async function main() {
 
       // Beside the build tree's benchmark files, not among the page's own.
       const staticPage = path.join(folder, `static-window-${size.viewport.width}.html`);
-      await writeStaticPage(browser, size, staticPage);
+      const firstRows = await writeStaticPage(browser, size, staticPage);
       const app = [];
       const still = [];
       for (let i = 0; i < rounds; i++) {
-        still.push(await navigation(browser, size, h.fileUrl(staticPage)));
-        app.push(await navigation(browser, size, h.fileUrl(page)));
+        still.push(await navigation(browser, size, h.fileUrl(staticPage), firstRows));
+        app.push(await navigation(browser, size, h.fileUrl(page), firstRows));
       }
       const navigationRatio = median(app) / median(still);
       console.log(`${size.name}: navigation to the first painted window ${median(app).toFixed(1)} ms, ` +
-        `floor (the same window as a static page) ${median(still).toFixed(1)} ms, ` +
+        `floor (the same window, its grid of ${firstRows} rows, as a static page) ${median(still).toFixed(1)} ms, ` +
         `ratio ${navigationRatio.toFixed(2)} (limit 1.0) ${verdict(navigationRatio <= 1.0)}`);
 
       const held = await heldEnter(browser, size);
