@@ -621,6 +621,19 @@ var ZenkelDom = (function () {
     if (note) note.hidden = false;
   }
 
+  // Served from a host, the page can be installed and keeps its files for
+  // use with no network. Opened from disk it needs neither, and a browser
+  // reads no manifest and runs no service worker from there.
+  if (/^https?:$/.test(location.protocol)) {
+    const manifest = make('link', '', document.head);
+    manifest.rel = 'manifest';
+    manifest.href = 'zenkel.webmanifest';
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('service-worker.js')
+        .catch((error) => console.warn('Zenkel Calculator will not work offline: ' + error));
+    }
+  }
+
   return {
     next, whenIdle, measureFont, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
     comboAdd, comboSelect, comboSelection, fillList, focus, openMenu, startMove, programEnded,
