@@ -6,16 +6,13 @@
 
 const assert = require('assert/strict');
 const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const h = require('./harness');
 
 const { MAIN, ABOUT, COMBAT } = h;
-const IDC_XP_EDIT = 1000;
-const IDC_RECALC = 1002;
-const IDC_LEVEL_LABEL = 1004;
-const IDC_COMBAT_LEVEL = 1005;
-const IDC_ATTACK = 1005;
-const IDOK = 1;
+const { IDC_XP_EDIT, IDC_RECALC, IDC_LEVEL_LABEL, IDC_COMBAT_LEVEL, IDC_ATTACK, IDC_CLOSE_COMBAT, IDOK } = h.P.Control;
 const EDIT_LIMIT = 32767; // what a desktop edit control holds
 const STRICT_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
   "img-src 'self' data: blob:";
@@ -58,6 +55,7 @@ async function watchPolicy(page) {
 // A page that records console errors and uncaught exceptions, not yet opened.
 async function blankPage(browser) {
   const page = await browser.newPage();
+  await h.watchIdle(page);
   page.problems = [];
   page.on('pageerror', (error) => page.problems.push(String(error)));
   page.on('console', (message) => {
@@ -95,7 +93,7 @@ const scenarios = {
       assert.equal((await h.readGrid(page)).rows.length, 98 - 10);
       await h.click(page, h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
       await h.press(page, 'Enter');
-      assert.equal(await h.text(page, COMBAT, 1012), cli('combat', 1, 1, 1, 1, 1, 1, 1).split('\n')[0]);
+      assert.equal(await h.text(page, COMBAT, IDC_CLOSE_COMBAT), cli('combat', 1, 1, 1, 1, 1, 1, 1).split('\n')[0]);
       await h.press(page, 'Escape');
       await h.shortcut(page, 'Alt', 'Space');
       await h.press(page, 'a');
@@ -150,7 +148,7 @@ const scenarios = {
       await paste(page, attack);
       assert.equal(await page.$eval(attack, (edit) => edit.value.length), EDIT_LIMIT);
       await h.press(page, 'Enter');
-      assert.equal(await h.text(page, COMBAT, 1012),
+      assert.equal(await h.text(page, COMBAT, IDC_CLOSE_COMBAT),
                    cli('combat', text.slice(0, EDIT_LIMIT), 1, 1, 1, 1, 1, 1).split('\n')[0]);
       await h.press(page, 'Escape');
       // The program goes on as before.
@@ -161,6 +159,60 @@ const scenarios = {
       assert.deepEqual(page.problems, []);
     } finally {
       server.close();
+    }
+  },
+
+  // Served by a host, the page can be installed and, once visited, opens
+  // and works with no network; a new version replaces the files kept.
+  async installable_and_offline(browser) {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'zenkel-page-'));
+    fs.cpSync(folder(), copy, { recursive: true, filter: (f) => !/CMakeFiles|tests|bench/.test(path.relative(folder(), f)) });
+    let server = await h.serve(copy);
+    try {
+      const page = await h.open(browser, server.url);
+      const session = await page.target().createCDPSession();
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
+        .catch(() => assert.fail('no service worker controls the page'));
+      assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      const manifest = await session.send('Page.getAppManifest');
+      assert.deepEqual(manifest.errors, []);
+      const data = JSON.parse(manifest.data);
+      assert.equal(data.display, 'standalone');
+      assert.ok(data.name && data.short_name && data.start_url && data.theme_color && data.background_color);
+      const icons = await page.evaluate((list) => Promise.all(list.map(async (icon) => {
+        const image = new Image();
+        image.src = icon.src;
+        await image.decode();
+        return `${image.naturalWidth}x${image.naturalHeight} ${icon.purpose}`;
+      })), data.icons);
+      for (const want of ['192x192 any', '512x512 any', '192x192 maskable', '512x512 maskable'])
+        assert.ok(icons.includes(want), `no icon ${want} in ${icons.join(', ')}`);
+      const kept = await page.evaluate(() => caches.keys());
+      assert.equal(kept.length, 1);
+      assert.match(kept[0], /^zenkel-1\.0\.0\.1-/, 'the files are kept under the program version');
+
+      // No network: the page still opens and recalculates.
+      server.close();
+      await page.setOfflineMode(true);
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForSelector(h.dialogSelector(MAIN));
+      await h.idle(page);
+      await page.$eval(h.controlSelector(MAIN, IDC_XP_EDIT), (edit) => { edit.value = '1500'; });
+      await h.click(page, h.controlSelector(MAIN, IDC_RECALC));
+      assert.equal(await h.text(page, MAIN, IDC_LEVEL_LABEL), levelLabel(0, 1500));
+      assert.equal((await h.readGrid(page)).rows.length, 88);
+      await page.setOfflineMode(false);
+
+      // A new version of the page: its worker replaces the kept files.
+      const worker = path.join(copy, 'service-worker.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const CACHE = '[^']*'/, "const CACHE = 'zenkel-9.9'"));
+      server = await h.serve(copy, {}, new URL(server.url).port);
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(async () => (await caches.keys()).join() === 'zenkel-9.9', { polling: 100 });
+      assert.deepEqual(page.problems.filter((p) => !/ERR_INTERNET_DISCONNECTED|Failed to load/.test(p)), []);
+    } finally {
+      server.close();
+      fs.rmSync(copy, { recursive: true, force: true });
     }
   },
 
