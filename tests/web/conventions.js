@@ -12,12 +12,7 @@ const path = require('path');
 const h = require('./harness');
 
 const { MAIN, ABOUT, COMBAT } = h;
-const IDC_XP_EDIT = 1000;
-const IDC_RECALC = 1002;
-const IDC_LEVEL_LABEL = 1004;
-const IDC_COMBAT_LEVEL = 1005;
-const IDC_ATTACK = 1005;
-const IDOK = 1;
+const { IDC_XP_EDIT, IDC_RECALC, IDC_LEVEL_LABEL, IDC_COMBAT_LEVEL, IDC_ATTACK, IDC_CLOSE_COMBAT, IDOK } = h.P.Control;
 const EDIT_LIMIT = 32767; // what a desktop edit control holds
 const STRICT_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
   "img-src 'self' data: blob:";
@@ -60,6 +55,7 @@ async function watchPolicy(page) {
 // A page that records console errors and uncaught exceptions, not yet opened.
 async function blankPage(browser) {
   const page = await browser.newPage();
+  await h.watchIdle(page);
   page.problems = [];
   page.on('pageerror', (error) => page.problems.push(String(error)));
   page.on('console', (message) => {
@@ -307,7 +303,7 @@ const scenarios = {
       assert.equal((await h.readGrid(page)).rows.length, 98 - 10);
       await h.click(page, h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
       await h.press(page, 'Enter');
-      assert.equal(await h.text(page, COMBAT, 1012), cli('combat', 1, 1, 1, 1, 1, 1, 1).split('\n')[0]);
+      assert.equal(await h.text(page, COMBAT, IDC_CLOSE_COMBAT), cli('combat', 1, 1, 1, 1, 1, 1, 1).split('\n')[0]);
       await h.press(page, 'Escape');
       await h.shortcut(page, 'Alt', 'Space');
       await h.press(page, 'a');
@@ -362,7 +358,7 @@ const scenarios = {
       await paste(page, attack);
       assert.equal(await page.$eval(attack, (edit) => edit.value.length), EDIT_LIMIT);
       await h.press(page, 'Enter');
-      assert.equal(await h.text(page, COMBAT, 1012),
+      assert.equal(await h.text(page, COMBAT, IDC_CLOSE_COMBAT),
                    cli('combat', text.slice(0, EDIT_LIMIT), 1, 1, 1, 1, 1, 1).split('\n')[0]);
       await h.press(page, 'Escape');
       // The program goes on as before.
