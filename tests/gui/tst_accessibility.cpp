@@ -114,6 +114,7 @@ class TestAccessibility : public QObject {
 
 private slots:
     void initTestCase() { backend::Initialise("tst_accessibility"); }
+    void cleanup() { gui::EndOfTest(); }
 
     void everyControlHasItsRoleAndName_data();
     void everyControlHasItsRoleAndName();
