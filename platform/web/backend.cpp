@@ -98,12 +98,15 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
     webdom::CreateDialog(dialog.key, parent ? parent->key : 0, tmpl.id, tmpl.caption, PixelsX(tmpl.cx),
                          PixelsY(tmpl.cy), (tmpl.style & WS_SYSMENU) != 0, (tmpl.exStyle & WS_EX_APPWINDOW) != 0);
     const auto templateText = [&](std::size_t label) { return tmpl.items[label].text; };
+    // A control's far edges are mapped like its near ones, so controls that
+    // meet in the template meet on the page instead of overlapping a pixel.
     for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
         const DialogItem& item = tmpl.items[i];
         const std::string name = common::AccessibleName(tmpl.items, i, templateText).value_or(std::string());
         webdom::CreateControl(dialog.key, dialog.KeyOf(i), static_cast<int>(item.controlClass), item.id, item.style,
-                              item.text, PixelsX(item.x), PixelsY(item.y), PixelsX(item.cx), PixelsY(item.cy), name,
-                              i == defaultButton, common::TakesDigitsOnly(item));
+                              item.text, PixelsX(item.x), PixelsY(item.y), PixelsX(item.x + item.cx) - PixelsX(item.x),
+                              PixelsY(item.y + item.cy) - PixelsY(item.y), name, i == defaultButton,
+                              common::TakesDigitsOnly(item));
         const DWORD type = item.style & SS_TYPEMASK;
         if (item.controlClass == ControlClass::Static && (type == SS_ICON || type == SS_BITMAP)) {
             const auto bytes =
