@@ -8,6 +8,11 @@ icons/zenkel-16.png, -32, -48, -128
              the icon at the sizes of the desktop icon theme: 16 and 32 are the
              pixels of the .ico images, 48 is drawn at that size, 128 is the
              32-pixel drawing enlarged like zenkel.png
+icons/zenkel-192.png, -512
+             the 32-pixel drawing enlarged for the page's web app manifest
+icons/zenkel-maskable-192.png, -512
+             the same on a full navy square, the drawing inside the middle
+             five eighths, so a launcher may cut any shape out of it
 
 Run it again after changing a drawing; the outputs are committed.
 """
@@ -163,14 +168,20 @@ def write_bmp(path):
     path.write_bytes(header + info + bytes(data))
 
 
-def write_png(path, size=256, drawn=32):
-    """The icon drawn at `drawn` pixels, enlarged to `size` pixel by pixel."""
+def write_png(path, size=256, drawn=32, maskable=False):
+    """The icon drawn at `drawn` pixels, enlarged to `size` pixel by pixel;
+    maskable: enlarged to 5/8 of `size`, centred on a navy square."""
     px = icon_pixels(drawn)
+    inner = size * 5 // 8 // drawn * drawn if maskable else size
+    margin = (size - inner) // 2
     raw = bytearray()
     for y in range(size):
         raw.append(0)
         for x in range(size):
-            c = px[y * drawn // size][x * drawn // size]
+            iy, ix = y - margin, x - margin
+            c = px[iy * drawn // inner][ix * drawn // inner] if 0 <= iy < inner and 0 <= ix < inner else None
+            if maskable and c in (None, BLACK):  # no tile edge on a full square
+                c = NAVY
             if c is None:
                 raw += bytes((0, 0, 0, 0))
             else:
@@ -191,3 +202,6 @@ if __name__ == '__main__':
     (HERE / 'icons').mkdir(exist_ok=True)
     for size, drawn in ((16, 16), (32, 32), (48, 48), (128, 32)):
         write_png(HERE / 'icons' / f'zenkel-{size}.png', size, drawn)
+    for size in (192, 512):
+        write_png(HERE / 'icons' / f'zenkel-{size}.png', size)
+        write_png(HERE / 'icons' / f'zenkel-maskable-{size}.png', size, maskable=True)

@@ -16,24 +16,28 @@ DWORD CListCtrl::GetExtendedStyle() const
 DWORD CListCtrl::SetExtendedStyle(DWORD style)
 {
     const DWORD previous = GetExtendedStyle();
+    common::HoldRedraw(m_hWnd);
     backend::ListSetExtendedStyle(m_hWnd, style);
     return previous;
 }
 
 BOOL CListCtrl::SetBkColor(COLORREF color)
 {
+    common::HoldRedraw(m_hWnd);
     backend::ListSetBkColor(m_hWnd, color);
     return TRUE;
 }
 
 BOOL CListCtrl::SetTextBkColor(COLORREF color)
 {
+    common::HoldRedraw(m_hWnd);
     backend::ListSetTextBkColor(m_hWnd, color);
     return TRUE;
 }
 
 BOOL CListCtrl::SetTextColor(COLORREF color)
 {
+    common::HoldRedraw(m_hWnd);
     backend::ListSetTextColor(m_hWnd, color);
     return TRUE;
 }

@@ -1,8 +1,7 @@
 #include "platform/common/dialog_rules.h"
 
 #include <algorithm>
-
-#include "platform/window.h"
+#include <cctype>
 
 namespace common {
 namespace {
@@ -71,6 +70,22 @@ std::size_t NextInGroup(std::span<const DialogItem> items, std::size_t from, boo
     return from;
 }
 
+std::size_t NextTabStop(std::span<const DialogItem> items, std::optional<std::size_t> from, bool forward)
+{
+    const std::size_t count = items.size();
+    const std::size_t start = from && *from < count ? *from : count;
+    for (std::size_t step = 1; step <= count; ++step) {
+        std::size_t index;
+        if (start == count)
+            index = forward ? step - 1 : count - step;
+        else
+            index = forward ? (start + step) % count : (start + count - step) % count;
+        if (IsTabStop(items[index]))
+            return index;
+    }
+    return count;
+}
+
 std::optional<std::size_t> DefaultButton(std::span<const DialogItem> items)
 {
     const auto isDefault = [](const DialogItem& item) { return IsPushButton(item) && (item.style & BS_DEFPUSHBUTTON); };
@@ -79,12 +94,68 @@ std::optional<std::size_t> DefaultButton(std::span<const DialogItem> items)
                                 : std::nullopt;
 }
 
-int EnterCommand(std::span<const DialogItem> items, std::optional<std::size_t> focused)
+std::optional<std::size_t> DefaultButtonLook(std::span<const DialogItem> items, std::optional<std::size_t> focused)
 {
     if (focused && *focused < items.size() && IsPushButton(items[*focused]))
-        return items[*focused].id;
-    const auto found = DefaultButton(items);
-    return found ? items[*found].id : IDOK;
+        return focused;
+    return DefaultButton(items);
+}
+
+int EnterCommand(std::span<const DialogItem> items, std::optional<std::size_t> focused)
+{
+    const auto button = DefaultButtonLook(items, focused);
+    return button ? items[*button].id : IDOK;
+}
+
+KeyDecision DecideKey(std::span<const DialogItem> items, std::optional<std::size_t> focused, Key key,
+                      unsigned modifiers)
+{
+    using Action = KeyDecision::Action;
+    if (focused && *focused >= items.size())
+        focused.reset();
+    // Shift changes only the direction of Tab; Control, Alt and the
+    // system's own key leave Enter, Escape and Tab to the control.
+    const bool plain = (modifiers & ~Shift) == NoModifier;
+    switch (key) {
+        case Key::Enter:
+            return plain ? KeyDecision{Action::Command, static_cast<UINT_PTR>(EnterCommand(items, focused))}
+                         : KeyDecision{};
+        case Key::Escape:
+            return plain ? KeyDecision{Action::Command, IDCANCEL} : KeyDecision{};
+        case Key::Tab: {
+            if (!plain)
+                return {};
+            const bool forward = !(modifiers & Shift);
+            const std::size_t next = NextTabStop(items, focused, forward);
+            return next < items.size() ? KeyDecision{Action::Focus, 0, next, forward} : KeyDecision{Action::Swallow};
+        }
+        case Key::F1:
+            return modifiers == NoModifier ? KeyDecision{Action::Command, ZENKEL_ID_HELP} : KeyDecision{};
+        case Key::F4:
+            return modifiers == Alt ? KeyDecision{Action::SystemCommand, SC_CLOSE} : KeyDecision{};
+        // Alt+Space, and the keyboard's ways to the menu of a right click on
+        // the background, from whichever control has the focus.
+        case Key::Space:
+            return modifiers == Alt ? KeyDecision{Action::WindowMenu} : KeyDecision{};
+        case Key::F10:
+            return modifiers == Shift ? KeyDecision{Action::WindowMenu} : KeyDecision{};
+        case Key::Menu:
+            return modifiers == NoModifier ? KeyDecision{Action::WindowMenu} : KeyDecision{};
+        case Key::Up:
+        case Key::Down:
+        case Key::Left:
+        case Key::Right: {
+            // Push buttons take no arrow keys: the arrows move within the group.
+            if (modifiers != NoModifier || !focused || !IsPushButton(items[*focused]))
+                return {};
+            const bool forward = key == Key::Down || key == Key::Right;
+            const std::size_t next = NextInGroup(items, *focused, forward);
+            return next != *focused ? KeyDecision{Action::Focus, 0, next, forward} : KeyDecision{Action::Swallow};
+        }
+        case Key::Other:
+            break;
+    }
+    return {};
 }
 
 std::optional<std::string> AccessibleName(std::span<const DialogItem> items, std::size_t index,
@@ -119,28 +190,40 @@ std::vector<MenuEntry> StandardSystemMenu()
     return {{MF_STRING, SC_MOVE, "&Move"}, {MF_STRING, SC_CLOSE, "&Close"}};
 }
 
-void SendCommand(CWnd& owner, int id, UINT code)
+MenuEntry AppendedEntry(UINT flags, UINT_PTR id, std::string_view text)
 {
-    Message message{MessageKind::Command};
-    message.id = static_cast<UINT>(id);
-    message.code = code;
-    owner.Dispatch(message);
+    if (flags & MF_SEPARATOR)
+        return MenuEntry{MF_SEPARATOR, 0, {}};
+    return MenuEntry{flags, id, std::string(text)};
 }
 
-bool SystemCommandWantsDefault(CWnd& owner, UINT_PTR id)
+SystemAction DefaultSystemAction(UINT_PTR id)
 {
-    Message message{MessageKind::SysCommand};
-    message.wParam = id;
-    const CWnd::DispatchResult outcome = owner.Dispatch(message);
-    return !outcome.handled || outcome.useDefault;
+    switch (id & 0xFFF0) {
+        case SC_CLOSE:
+            return SystemAction::Cancel;
+        case SC_MOVE:
+            return SystemAction::Move;
+        default:
+            return SystemAction::None;
+    }
 }
 
-bool DefaultSystemCommand(CWnd& owner, UINT_PTR id)
+int ComboMatch(std::span<const std::string> entries, std::string_view text)
 {
-    if ((id & 0xFFF0) != SC_CLOSE)
-        return false;
-    SendCommand(owner, IDCANCEL, BN_CLICKED);
-    return true;
+    const auto same = [text](const std::string& entry) {
+        return std::equal(entry.begin(), entry.end(), text.begin(), text.end(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    };
+    const auto found = std::find_if(entries.begin(), entries.end(), same);
+    return found != entries.end() ? static_cast<int>(found - entries.begin()) : -1;
+}
+
+int SystemMetric(int index)
+{
+    // Icons are drawn 32 pixels square.
+    return index == SM_CXICON || index == SM_CYICON ? 32 : 0;
 }
 
 }  // namespace common

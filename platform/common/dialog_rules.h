@@ -1,8 +1,11 @@
 // The dialog manager's rules for a dialog made from a template, for a
 // backend whose toolkit has no dialog manager of its own (the native Win32
 // backend gets the same behaviour from the system): layout in dialog
-// units, tab and arrow-key order, the command Enter sends, the standard
-// system menu and how its commands end up.
+// units, the tab walk and arrow-key groups, the default button, what a key
+// does, the standard system menu and what its commands do, combobox text
+// matching and the system metrics. Each is a plain function of the
+// template's items and the input, so the toolkits only carry out what
+// these decide.
 #pragma once
 
 #include <cstddef>
@@ -14,8 +17,6 @@
 #include <vector>
 
 #include "platform/dialog_template.h"
-
-class CWnd;
 
 namespace common {
 
@@ -41,11 +42,44 @@ std::size_t FirstTabStop(std::span<const DialogItem> items);
 // that takes the focus within its group (a WS_GROUP control starts one),
 // wrapping around; `from` when there is none.
 std::size_t NextInGroup(std::span<const DialogItem> items, std::size_t from, bool forward);
+// Tab and Shift+Tab: the next tab stop after `from` (before it when
+// backward), round the end; from nothing, the first (or last) one.
+// items.size() when there is no tab stop.
+std::size_t NextTabStop(std::span<const DialogItem> items, std::optional<std::size_t> from, bool forward);
 // The template's default push button (BS_DEFPUSHBUTTON), if it has one.
 std::optional<std::size_t> DefaultButton(std::span<const DialogItem> items);
+// The button that looks like the default one: a focused push button,
+// else the template's default push button.
+std::optional<std::size_t> DefaultButtonLook(std::span<const DialogItem> items, std::optional<std::size_t> focused);
 // The command Enter sends: the focused push button's, else the template's
 // default push button's, else IDOK.
 int EnterCommand(std::span<const DialogItem> items, std::optional<std::size_t> focused);
+
+// A key as the dialog manager tells keys apart, whatever the toolkit calls it.
+enum class Key { Other, Enter, Escape, Tab, F1, F4, F10, Space, Menu, Up, Down, Left, Right };
+enum KeyModifier : unsigned { NoModifier = 0, Shift = 1, Control = 2, Alt = 4, Meta = 8 };
+
+// What a key press comes to.
+struct KeyDecision {
+    enum class Action {
+        Pass,           // the control with the focus gets the key
+        Command,        // send command `id` (BN_CLICKED)
+        SystemCommand,  // choose system command `id`, as from the window menu
+        Focus,          // move the focus to `control`, forward or backward
+        WindowMenu,     // open the window menu, as the keyboard opens it
+        Swallow,        // nobody gets the key
+    };
+    Action action = Action::Pass;
+    UINT_PTR id = 0;
+    std::size_t control = 0;
+    bool forward = true;
+
+    bool operator==(const KeyDecision&) const = default;
+};
+// `modifiers` are KeyModifier bits; `focused` is the control with the focus,
+// nothing when the dialog itself has it.
+KeyDecision DecideKey(std::span<const DialogItem> items, std::optional<std::size_t> focused, Key key,
+                      unsigned modifiers);
 // What a screen reader calls control `index`: the template's accessible
 // name, else, for an edit or combobox (they show a value, not a name), the
 // text of the static just before it without the blanks that pad it.
@@ -67,14 +101,22 @@ struct MenuEntry {
 };
 // The entries that apply to a window of fixed size.
 std::vector<MenuEntry> StandardSystemMenu();
+// The entry AppendMenu adds: a separator has neither id nor text.
+MenuEntry AppendedEntry(UINT flags, UINT_PTR id, std::string_view text);
 
-// Sends a command from a control of the dialog to its window object.
-void SendCommand(CWnd& owner, int id, UINT code);
-// Gives a system-menu command to the window object first; true when the
-// default processing is still to be done.
-bool SystemCommandWantsDefault(CWnd& owner, UINT_PTR id);
-// The default processing of the system-menu command `id` that the toolkit
-// need not do itself: Close is the dialog's Cancel. False for others (Move).
-bool DefaultSystemCommand(CWnd& owner, UINT_PTR id);
+// The default processing of a system command the window object left to it.
+enum class SystemAction {
+    None,
+    Cancel,  // Close: the dialog's Cancel
+    Move,    // the toolkit lets the user move the window
+};
+SystemAction DefaultSystemAction(UINT_PTR id);
+
+// Setting a drop-down list's text selects the entry of that text, compared
+// without regard to case; -1 when there is none (the selection stays).
+int ComboMatch(std::span<const std::string> entries, std::string_view text);
+
+// GetSystemMetrics: the sizes a dialog of this layer asks for.
+int SystemMetric(int index);
 
 }  // namespace common

@@ -41,4 +41,10 @@ void HoldRedraw(HWND list)
     held.push_back(list);
 }
 
+bool RedrawHeld(HWND list)
+{
+    const auto& held = HeldLists();
+    return std::find(held.begin(), held.end(), list) != held.end();
+}
+
 }  // namespace common

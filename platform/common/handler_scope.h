@@ -26,5 +26,8 @@ private:
 // Called before each change to a list: inside a handler the list stops
 // drawing until the handler returns. Outside any handler it does nothing.
 void HoldRedraw(HWND list);
+// Whether `list` is held now. A backend draws a change to a list that is
+// not held at once, and a held one when its redraw resumes.
+bool RedrawHeld(HWND list);
 
 }  // namespace common

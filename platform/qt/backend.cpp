@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include <QApplication>
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QPainter>
 
 #include "platform/common/handle_registry.h"
+#include "platform/common/handler_scope.h"
 #include "platform/qt/accessible.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/dialog_window.h"
@@ -23,12 +25,6 @@
 namespace qtbackend {
 namespace {
 
-common::HandleRegistry<WindowRecord>& Windows()
-{
-    static common::HandleRegistry<WindowRecord> windows;
-    return windows;
-}
-
 common::HandleRegistry<PaintContext>& PaintContexts()
 {
     static common::HandleRegistry<PaintContext> contexts;
@@ -39,10 +35,8 @@ common::HandleRegistry<PaintContext>& PaintContexts()
 template <typename Widget>
 Widget* ControlOf(HWND handle, ControlClass controlClass)
 {
-    WindowRecord* window = Resolve(handle);
-    if (!window || window->isDialog || window->controlClass != controlClass)
-        return nullptr;
-    return static_cast<Widget*>(window->widget);
+    const WindowRecord* window = common::FindControl(handle, controlClass);
+    return window ? static_cast<Widget*>(WidgetOf(*window)) : nullptr;
 }
 
 ListView* ListOf(HWND handle)
@@ -57,15 +51,24 @@ ComboBox* ComboOf(HWND handle)
 
 DialogWindow* DialogOf(HWND handle)
 {
-    WindowRecord* window = Resolve(handle);
-    return window && window->isDialog ? window->dialog : nullptr;
+    return static_cast<DialogWindow*>(common::FindDialog(handle));
 }
 
-// A system menu's handle is its dialog's, so it is as live as the dialog.
-std::vector<MenuEntry>* MenuOf(HMENU handle)
+// Runs `change` on the cells of list `handle`. A list no handler holds
+// (common::HandlerScope) is announced to its views at once.
+template <typename Change>
+auto ChangeList(HWND handle, Change change, decltype(change(std::declval<common::ListStore&>())) failed)
 {
-    DialogWindow* dialog = DialogOf(reinterpret_cast<HWND>(handle));
-    return dialog ? &dialog->SystemMenu() : nullptr;
+    ListView* view = ListOf(handle);
+    if (!view)
+        return failed;
+    const bool held = common::RedrawHeld(handle);
+    if (!held)
+        view->Model().SetRedraw(false);
+    const auto result = change(view->Model().Store());
+    if (!held)
+        view->Model().SetRedraw(true);
+    return result;
 }
 
 PaintContext* ResolvePaint(HDC handle)
@@ -84,21 +87,6 @@ QByteArray BytesOf(std::span<const unsigned char> bytes)
 }
 
 }  // namespace
-
-void Register(WindowRecord& window)
-{
-    Windows().Add(window);
-}
-
-void Unregister(WindowRecord& window)
-{
-    Windows().Remove(window);
-}
-
-WindowRecord* Resolve(HWND handle)
-{
-    return Windows().Find(handle);
-}
 
 const QImage* IconResource::BestFor(int side) const
 {
@@ -157,45 +145,26 @@ int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
     if (!qApp || !owner)
         return -1;
     WindowRecord* window = Resolve(parent);
-    DialogWindow dialog(tmpl, window ? window->dialog : nullptr, owner);
+    DialogWindow dialog(tmpl, window ? &qtbackend::DialogOf(*window) : nullptr, owner);
     return dialog.Run();
-}
-
-void EndDialog(HWND dialog, int result)
-{
-    if (DialogWindow* window = DialogOf(dialog))
-        window->End(result);
-}
-
-HWND GetDlgItem(HWND dialog, int id)
-{
-    DialogWindow* window = DialogOf(dialog);
-    WindowRecord* control = window ? window->FindControl(id) : nullptr;
-    return control ? HandleOf(*control) : nullptr;
-}
-
-ControlClass GetControlClass(HWND control)
-{
-    const WindowRecord* record = Resolve(control);
-    return record ? record->controlClass : ControlClass::Static;
 }
 
 void SetWindowText(HWND window, std::string_view text)
 {
     if (WindowRecord* record = Resolve(window))
-        record->dialog->SetText(*record, text);
+        qtbackend::DialogOf(*record).SetText(*record, text);
 }
 
 std::string GetWindowText(HWND window)
 {
     const WindowRecord* record = Resolve(window);
-    return record ? record->dialog->Text(*record) : std::string();
+    return record ? qtbackend::DialogOf(*record).Text(*record) : std::string();
 }
 
 bool IsIconic(HWND window)
 {
     const WindowRecord* record = Resolve(window);
-    return record && record->widget->isMinimized();
+    return record && WidgetOf(*record)->isMinimized();
 }
 
 RECT GetClientRect(HWND window)
@@ -203,7 +172,8 @@ RECT GetClientRect(HWND window)
     const WindowRecord* record = Resolve(window);
     if (!record)
         return RECT{0, 0, 0, 0};
-    return RECT{0, 0, record->widget->width(), record->widget->height()};
+    const QWidget* widget = WidgetOf(*record);
+    return RECT{0, 0, widget->width(), widget->height()};
 }
 
 void SetIcon(HWND window, HICON icon, bool big)
@@ -220,7 +190,8 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM)
     PaintContext* context = ResolvePaint(reinterpret_cast<HDC>(wParam));
     if (!context || !context->painter)
         return 0;
-    context->painter->fillRect(record->widget->rect(), record->widget->palette().window());
+    const QWidget* widget = WidgetOf(*record);
+    context->painter->fillRect(widget->rect(), widget->palette().window());
     return 1;
 }
 
@@ -229,37 +200,15 @@ HICON LoadIcon(int resourceId)
     return reinterpret_cast<HICON>(const_cast<IconResource*>(LoadIconResource(resourceId)));
 }
 
-int GetSystemMetrics(int index)
-{
-    return index == SM_CXICON || index == SM_CYICON ? 32 : 0;
-}
-
-HMENU GetSystemMenu(HWND window)
-{
-    return DialogOf(window) ? reinterpret_cast<HMENU>(window) : nullptr;
-}
-
-bool AppendMenu(HMENU menu, UINT flags, UINT_PTR id, std::string_view text)
-{
-    std::vector<MenuEntry>* target = MenuOf(menu);
-    if (!target)
-        return false;
-    if (flags & MF_SEPARATOR)
-        target->push_back(MenuEntry{MF_SEPARATOR, 0, {}});
-    else
-        target->push_back(MenuEntry{flags, id, std::string(text)});
-    return true;
-}
-
 HDC BeginPaint(HWND window)
 {
     const WindowRecord* record = Resolve(window);
     if (!record)
         return nullptr;
-    auto* context = new PaintContext{record->widget, nullptr};
+    auto* context = new PaintContext{WidgetOf(*record), nullptr};
     // Drawing on a widget is only possible inside its paint event.
-    if (record->isDialog && record->dialog->InPaint())
-        context->painter = new QPainter(record->widget);
+    if (record->IsDialog() && qtbackend::DialogOf(*record).InPaint())
+        context->painter = new QPainter(context->widget);
     PaintContexts().Add(*context);
     return reinterpret_cast<HDC>(context);
 }
@@ -323,32 +272,32 @@ int ListGetHeaderItemCount(HWND list)
 
 bool ListDeleteAllItems(HWND list)
 {
-    ListView* view = ListOf(list);
-    return view && view->Model().DeleteAllItems();
+    return ChangeList(
+        list, [](common::ListStore& cells) { return cells.DeleteAllItems(), true; }, false);
 }
 
 bool ListDeleteColumn(HWND list, int column)
 {
-    ListView* view = ListOf(list);
-    return view && view->Model().DeleteColumn(column);
+    return ChangeList(
+        list, [column](common::ListStore& cells) { return cells.DeleteColumn(column); }, false);
 }
 
 int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
 {
-    ListView* view = ListOf(list);
-    return view ? view->Model().InsertColumn(column, heading, format, width) : -1;
+    return ChangeList(
+        list, [&](common::ListStore& cells) { return cells.InsertColumn(column, heading, format, width); }, -1);
 }
 
 int ListInsertItem(HWND list, int item, std::string_view text)
 {
-    ListView* view = ListOf(list);
-    return view ? view->Model().InsertItem(item, text) : -1;
+    return ChangeList(
+        list, [&](common::ListStore& cells) { return cells.InsertItem(item, text); }, -1);
 }
 
 bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
 {
-    ListView* view = ListOf(list);
-    return view && view->Model().SetItemText(item, subItem, text);
+    return ChangeList(
+        list, [&](common::ListStore& cells) { return cells.SetItemText(item, subItem, text); }, false);
 }
 
 void ListSetRedraw(HWND list, bool redraw)
@@ -359,8 +308,11 @@ void ListSetRedraw(HWND list, bool redraw)
 
 int ComboAddString(HWND combo, std::string_view text)
 {
-    ComboBox* box = ComboOf(combo);
-    return box ? box->AddString(ToQString(text)) : CB_ERR;
+    WindowRecord* record = common::FindControl(combo, ControlClass::ComboBox);
+    if (!record)
+        return CB_ERR;
+    record->items.emplace_back(text);
+    return static_cast<ComboBox*>(WidgetOf(*record))->AddString(ToQString(text));
 }
 
 int ComboSetCurSel(HWND combo, int index)

@@ -63,14 +63,8 @@ common::DialogUnits UnitsOf(const QFont& font)
 }  // namespace
 
 DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* owner)
-    : QDialog(parent, FlagsFor(tmpl)),
-      m_owner(owner),
-      m_items(tmpl.items),
-      m_self{this, this, true, 0, ControlClass::Static, tmpl.style, {}},
-      m_units(UnitsOf(ShellFont(tmpl))),
-      m_systemMenu(common::StandardSystemMenu())
+    : QDialog(parent, FlagsFor(tmpl)), DialogManager(tmpl, owner), m_units(UnitsOf(ShellFont(tmpl)))
 {
-    Register(m_self);
     setWindowTitle(ToQString(tmpl.caption));
     setFont(ShellFont(tmpl));
     // Nothing makes a dialog frame resizable.
@@ -79,37 +73,41 @@ DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* ow
     installEventFilter(this);
     QWidget* previous = nullptr;
     for (const DialogItem& item : tmpl.items) {
-        auto control = std::make_unique<WindowRecord>(
-            WindowRecord{this, nullptr, false, item.id, item.controlClass, item.style, {}});
-        if (item.controlClass == ControlClass::Static || item.controlClass == ControlClass::Button ||
-            item.controlClass == ControlClass::ListView)
-            control->text = std::string(item.text);
-        m_controls.push_back(std::move(control));
-        WindowRecord& record = *m_controls.back();
-        record.widget = CreateControl(item);
-        record.widget->installEventFilter(this);
-        Register(record);
-        // Tab follows the template's order.
+        QWidget* widget = CreateControl(item);
+        widget->installEventFilter(this);
+        m_widgets.push_back(widget);
+        // The toolkit's own focus chain, for whatever walks it (the dialog
+        // manager takes Tab itself), follows the template's order.
         if (common::TakesFocus(item)) {
             if (previous)
-                QWidget::setTabOrder(previous, record.widget);
-            previous = record.widget;
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
         }
     }
-    for (std::size_t i = 0; i < m_controls.size(); ++i)
+    for (std::size_t i = 0; i < m_widgets.size(); ++i)
         UpdateAccessibleName(i);
 }
 
 DialogWindow::~DialogWindow()
 {
     // The controls go first, while this object can still take their last events.
-    m_closing = true;
-    for (auto& control : m_controls) {
-        Unregister(*control);
-        delete control->widget;
-        control->widget = nullptr;
+    Close();
+    removeEventFilter(this);
+    for (QWidget*& widget : m_widgets) {
+        delete widget;
+        widget = nullptr;
     }
-    Unregister(m_self);
+}
+
+QWidget* WidgetOf(const WindowRecord& window)
+{
+    DialogWindow& dialog = DialogOf(window);
+    return window.IsDialog() ? &dialog : dialog.Widget(*dialog.IndexOf(&window));
+}
+
+DialogWindow& DialogOf(const WindowRecord& window)
+{
+    return *static_cast<DialogWindow*>(window.dialog);
 }
 
 QWidget* DialogWindow::CreateControl(const DialogItem& item)
@@ -209,22 +207,22 @@ void DialogWindow::UpdateAccessibleName(std::size_t index)
 {
     // The name is heard, never shown.
     const auto text = common::AccessibleName(
-        m_items, index, [this](std::size_t label) -> std::string_view { return m_controls[label]->text; });
+        Items(), index, [this](std::size_t label) -> std::string_view { return Control(label).text; });
     if (!text)
         return;
     const QString name = ToQString(*text);
-    m_controls[index]->widget->setAccessibleName(name);
+    m_widgets[index]->setAccessibleName(name);
     // A combobox's drop-down list offers the same choice.
-    if (m_items[index].controlClass == ControlClass::ComboBox)
-        static_cast<QComboBox*>(m_controls[index]->widget)->view()->setAccessibleName(name);
+    if (Items()[index].controlClass == ControlClass::ComboBox)
+        static_cast<QComboBox*>(m_widgets[index])->view()->setAccessibleName(name);
 }
 
 std::vector<DialogWindow*> RunningDialogWindows()
 {
     std::vector<DialogWindow*> windows;
     for (CDialog* dialog : RunningDialogs()) {
-        if (const WindowRecord* record = Resolve(dialog->m_hWnd); record && record->isDialog)
-            windows.push_back(record->dialog);
+        if (const WindowRecord* record = Resolve(dialog->m_hWnd); record && record->IsDialog())
+            windows.push_back(&DialogOf(*record));
     }
     return windows;
 }
@@ -233,13 +231,13 @@ bool DialogWindow::Blocked() const
 {
     const auto running = RunningDialogWindows();
     const auto self = std::find(running.begin(), running.end(), this);
-    return self != running.end() && std::any_of(self + 1, running.end(), [](auto* above) { return !above->m_ended; });
+    return self != running.end() && std::any_of(self + 1, running.end(), [](auto* above) { return !above->Ended(); });
 }
 
-std::optional<std::size_t> DialogWindow::IndexOf(const QWidget* widget) const
+std::optional<std::size_t> DialogWindow::ControlIndex(const QWidget* widget) const
 {
-    for (std::size_t i = 0; widget && i < m_controls.size(); ++i) {
-        if (m_controls[i]->widget == widget)
+    for (std::size_t i = 0; widget && i < m_widgets.size(); ++i) {
+        if (m_widgets[i] == widget)
             return i;
     }
     return std::nullopt;
@@ -248,54 +246,45 @@ std::optional<std::size_t> DialogWindow::IndexOf(const QWidget* widget) const
 WindowRecord* DialogWindow::Find(const QWidget* widget)
 {
     if (widget == this)
-        return &m_self;
-    const std::optional<std::size_t> index = IndexOf(widget);
-    return index ? m_controls[*index].get() : nullptr;
-}
-
-WindowRecord* DialogWindow::FindControl(int id)
-{
-    for (auto& control : m_controls) {
-        if (control->id == id)
-            return control.get();
-    }
-    return nullptr;
+        return &Self();
+    const std::optional<std::size_t> index = ControlIndex(widget);
+    return index ? &Control(*index) : nullptr;
 }
 
 void DialogWindow::SetText(WindowRecord& window, std::string_view text)
 {
     const QString value = ToQString(text);
-    if (window.isDialog) {
+    if (window.IsDialog()) {
+        window.text = std::string(text);
         setWindowTitle(value);
         return;
     }
-    switch (window.controlClass) {
+    const std::size_t index = *IndexOf(&window);
+    QWidget* widget = m_widgets[index];
+    switch (window.Class()) {
         case ControlClass::Button:
             window.text = std::string(text);
-            static_cast<QPushButton*>(window.widget)->setText(value);
+            static_cast<QPushButton*>(widget)->setText(value);
             break;
         case ControlClass::Static: {
             window.text = std::string(text);
-            auto* label = static_cast<QLabel*>(window.widget);
-            const DWORD type = window.style & SS_TYPEMASK;
+            auto* label = static_cast<QLabel*>(widget);
+            const DWORD type = window.item->style & SS_TYPEMASK;
             if (type == SS_ICON || type == SS_BITMAP)
                 break;
             label->setText(value);
-            if (const auto index = IndexOf(window.widget); index && *index + 1 < m_controls.size())
-                UpdateAccessibleName(*index + 1);
+            if (index + 1 < m_widgets.size())
+                UpdateAccessibleName(index + 1);
             break;
         }
         case ControlClass::Edit:
-            static_cast<QLineEdit*>(window.widget)->setText(value);
+            static_cast<QLineEdit*>(widget)->setText(value);
             break;
-        case ControlClass::ComboBox: {
+        case ControlClass::ComboBox:
             // A drop-down list has no text of its own: the text picks the item it names.
-            auto* combo = static_cast<ComboBox*>(window.widget);
-            const int match = combo->findText(value, Qt::MatchFixedString);
-            if (match >= 0)
-                combo->SetCurSel(match);
+            if (const int match = common::ComboMatch(window.items, text); match >= 0)
+                static_cast<ComboBox*>(widget)->SetCurSel(match);
             break;
-        }
         case ControlClass::ListView:
             window.text = std::string(text);
             break;
@@ -304,22 +293,14 @@ void DialogWindow::SetText(WindowRecord& window, std::string_view text)
 
 std::string DialogWindow::Text(const WindowRecord& window) const
 {
-    if (window.isDialog)
-        return windowTitle().toStdString();
-    switch (window.controlClass) {
+    switch (window.Class()) {
         case ControlClass::Edit:
-            return static_cast<QLineEdit*>(window.widget)->text().toStdString();
+            return static_cast<QLineEdit*>(WidgetOf(window))->text().toStdString();
         case ControlClass::ComboBox:
-            return static_cast<QComboBox*>(window.widget)->currentText().toStdString();
+            return static_cast<QComboBox*>(WidgetOf(window))->currentText().toStdString();
         default:
             return window.text;
     }
-}
-
-void DialogWindow::SendCommand(int id, UINT code)
-{
-    if (!m_closing && m_owner)
-        common::SendCommand(*m_owner, id, code);
 }
 
 int DialogWindow::Run()
@@ -329,103 +310,129 @@ int DialogWindow::Run()
     const QPointer<QWidget> previousFocus = QApplication::focusWidget();
     const QPointer<QWidget> below = parentWidget();
     NotifyEnabledChanged(below);
-    m_owner->Attach(Handle());
-    auto* dialog = dynamic_cast<CDialog*>(m_owner);
+    Owner()->Attach(Handle());
+    auto* dialog = dynamic_cast<CDialog*>(Owner());
     if (dialog && dialog->HandleInitDialog())
         FocusFirstTabStop();
     UpdateDefaultButtonLook();
-    if (!m_ended)
+    if (!Ended())
         exec();
     NotifyEnabledChanged(below);
     if (previousFocus && previousFocus->window() != this) {
         previousFocus->window()->activateWindow();
         previousFocus->setFocus(Qt::ActiveWindowFocusReason);
     }
-    return m_result;
+    return Result();
 }
 
-void DialogWindow::End(int result)
+void DialogWindow::OnEnd(int result)
 {
-    m_result = result;
-    m_ended = true;
     done(result);
 }
 
 void DialogWindow::FocusFirstTabStop()
 {
-    const std::size_t first = common::FirstTabStop(m_items);
-    if (first >= m_controls.size())
+    const std::size_t first = common::FirstTabStop(Items());
+    if (first >= m_widgets.size())
         return;
-    m_controls[first]->widget->setFocus(Qt::TabFocusReason);
+    m_widgets[first]->setFocus(Qt::TabFocusReason);
     // Arriving in an edit selects its text, so typing replaces it.
-    if (m_items[first].controlClass == ControlClass::Edit)
-        static_cast<QLineEdit*>(m_controls[first]->widget)->selectAll();
+    if (Items()[first].controlClass == ControlClass::Edit)
+        static_cast<QLineEdit*>(m_widgets[first])->selectAll();
+}
+
+void DialogWindow::FocusControl(std::size_t index, bool forward)
+{
+    // The keyboard's focus reasons: arriving in an edit selects its text.
+    m_widgets[index]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void DialogWindow::UpdateDefaultButtonLook()
 {
     // A push button with the focus takes the default look, and Enter presses
     // it; elsewhere the template's default button has it.
-    std::optional<std::size_t> look = IndexOf(focusWidget());
-    if (!look || m_items[*look].controlClass != ControlClass::Button)
-        look = common::DefaultButton(m_items);
-    for (std::size_t i = 0; i < m_controls.size(); ++i) {
-        if (m_items[i].controlClass == ControlClass::Button)
-            static_cast<QPushButton*>(m_controls[i]->widget)->setDefault(look == i);
+    const std::optional<std::size_t> look = common::DefaultButtonLook(Items(), ControlIndex(focusWidget()));
+    for (std::size_t i = 0; i < m_widgets.size(); ++i) {
+        if (Items()[i].controlClass == ControlClass::Button)
+            static_cast<QPushButton*>(m_widgets[i])->setDefault(look == i);
     }
 }
 
 bool DialogWindow::HandleKey(std::optional<std::size_t> target, const QKeyEvent& key)
 {
-    const auto modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const auto held = key.modifiers();
+    unsigned modifiers = (held & Qt::ShiftModifier ? unsigned{common::Shift} : 0u) |
+                         (held & Qt::ControlModifier ? unsigned{common::Control} : 0u) |
+                         (held & Qt::AltModifier ? unsigned{common::Alt} : 0u) |
+                         (held & Qt::MetaModifier ? unsigned{common::Meta} : 0u);
+    common::Key pressed = common::Key::Other;
     switch (key.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            SendCommand(common::EnterCommand(m_items, IndexOf(focusWidget())), BN_CLICKED);
-            return true;
+            pressed = common::Key::Enter;
+            break;
         case Qt::Key_Escape:
-            SendCommand(IDCANCEL, BN_CLICKED);
-            return true;
-        case Qt::Key_Space:
-        case Qt::Key_F10:
-        case Qt::Key_Menu: {
-            // Alt+Space, and the keyboard's ways to the menu of a right-click
-            // on the background, which desktops leave to the program.
-            const auto wanted = key.key() == Qt::Key_Space ? Qt::AltModifier
-                                : key.key() == Qt::Key_F10 ? Qt::ShiftModifier
-                                                           : Qt::NoModifier;
-            if (modifiers != wanted)
-                break;
-            OpenSystemMenu(mapToGlobal(QPoint(0, 0)));
-            return true;
-        }
-        case Qt::Key_F4:
-            if (modifiers != Qt::AltModifier)
-                break;
-            ChooseSystemCommand(SC_CLOSE);
-            return true;
+            pressed = common::Key::Escape;
+            break;
+        case Qt::Key_Backtab:
+            modifiers |= common::Shift;
+            [[fallthrough]];
+        case Qt::Key_Tab:
+            pressed = common::Key::Tab;
+            break;
         case Qt::Key_F1:
-            if (modifiers != Qt::NoModifier)
-                break;
-            SendCommand(static_cast<int>(ZENKEL_ID_HELP), BN_CLICKED);
-            return true;
+            pressed = common::Key::F1;
+            break;
+        case Qt::Key_F4:
+            pressed = common::Key::F4;
+            break;
+        case Qt::Key_F10:
+            pressed = common::Key::F10;
+            break;
+        case Qt::Key_Space:
+            pressed = common::Key::Space;
+            break;
+        case Qt::Key_Menu:
+            pressed = common::Key::Menu;
+            break;
         case Qt::Key_Up:
+            pressed = common::Key::Up;
+            break;
         case Qt::Key_Down:
+            pressed = common::Key::Down;
+            break;
         case Qt::Key_Left:
-        case Qt::Key_Right: {
-            // Push buttons take no arrow keys: the arrows move within the group.
-            if (modifiers != Qt::NoModifier || !target || m_items[*target].controlClass != ControlClass::Button)
-                break;
-            const bool forward = key.key() == Qt::Key_Down || key.key() == Qt::Key_Right;
-            const std::size_t next = common::NextInGroup(m_items, *target, forward);
-            if (next != *target)
-                m_controls[next]->widget->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
+            pressed = common::Key::Left;
+            break;
+        case Qt::Key_Right:
+            pressed = common::Key::Right;
+            break;
         default:
             break;
     }
-    if (target && common::TakesDigitsOnly(m_items[*target])) {
+    // A key the focused control passed on to the dialog comes from it.
+    const std::optional<std::size_t> focused = target ? target : ControlIndex(focusWidget());
+    const common::KeyDecision decision = common::DecideKey(Items(), focused, pressed, modifiers);
+    using Action = common::KeyDecision::Action;
+    switch (decision.action) {
+        case Action::Command:
+            SendCommand(static_cast<int>(decision.id), BN_CLICKED);
+            return true;
+        case Action::SystemCommand:
+            DoSystemCommand(decision.id);
+            return true;
+        case Action::Focus:
+            FocusControl(decision.control, decision.forward);
+            return true;
+        case Action::WindowMenu:
+            OpenSystemMenu(mapToGlobal(QPoint(0, 0)), true);
+            return true;
+        case Action::Swallow:
+            return true;
+        case Action::Pass:
+            break;
+    }
+    if (target && common::TakesDigitsOnly(Items()[*target])) {
         const QString text = key.text();
         const bool command = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (!command && !text.isEmpty() && text.front().isPrint() && !common::AllDigits(text.toStdString())) {
@@ -438,15 +445,15 @@ bool DialogWindow::HandleKey(std::optional<std::size_t> target, const QKeyEvent&
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_closing)
+    if (Closing())
         return QDialog::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
-    const std::optional<std::size_t> target = widget ? IndexOf(widget) : std::nullopt;
+    const std::optional<std::size_t> target = widget ? ControlIndex(widget) : std::nullopt;
     switch (event->type()) {
         case QEvent::KeyPress:
             return HandleKey(target, *static_cast<QKeyEvent*>(event));
         case QEvent::InputMethod:
-            if (target && common::TakesDigitsOnly(m_items[*target]) &&
+            if (target && common::TakesDigitsOnly(Items()[*target]) &&
                 !common::AllDigits(static_cast<QInputMethodEvent*>(event)->commitString().toStdString()))
                 return true;
             break;
@@ -469,9 +476,9 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
 void DialogWindow::paintEvent(QPaintEvent* event)
 {
     CWnd::DispatchResult outcome{false, true, 0};
-    if (m_owner && !m_closing) {
+    if (Owner() && !Closing()) {
         m_inPaint = true;
-        outcome = m_owner->Dispatch(Message{MessageKind::Paint});
+        outcome = Owner()->Dispatch(Message{MessageKind::Paint});
         m_inPaint = false;
     }
     if (!outcome.handled || outcome.useDefault)
@@ -483,8 +490,8 @@ void DialogWindow::closeEvent(QCloseEvent* event)
     // Only EndDialog ends the dialog; a request to close it from outside is
     // the system menu's Close.
     event->ignore();
-    if (!m_ended)
-        ChooseSystemCommand(SC_CLOSE);
+    if (!Ended())
+        DoSystemCommand(SC_CLOSE);
 }
 
 void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
@@ -493,35 +500,34 @@ void DialogWindow::contextMenuEvent(QContextMenuEvent* event)
     // and the release both reach this window before the menu takes the mouse.
     const QPoint position = event->globalPos();
     QMetaObject::invokeMethod(
-        this, [this, position] { OpenSystemMenu(position); }, Qt::QueuedConnection);
+        this, [this, position] { OpenSystemMenu(position, false); }, Qt::QueuedConnection);
 }
 
-void DialogWindow::OpenSystemMenu(QPoint globalPosition)
+void DialogWindow::OpenSystemMenu(QPoint globalPosition, bool byKeyboard)
 {
-    if (m_openMenu || m_ended)
+    if (m_openMenu || Ended())
         return;
     QMenu popup(this);
     popup.setAccessibleName(QStringLiteral("Window menu"));
-    for (const MenuEntry& entry : m_systemMenu) {
+    for (const MenuEntry& entry : SystemMenu()) {
         if (entry.flags & MF_SEPARATOR)
             popup.addSeparator();
         else
             popup.addAction(ToQString(entry.text))->setData(QVariant::fromValue(static_cast<qulonglong>(entry.id)));
     }
     m_openMenu = &popup;
+    m_openMenuByKeyboard = byKeyboard;
     const QAction* chosen = popup.exec(globalPosition);
     m_openMenu = nullptr;
     if (chosen)
-        ChooseSystemCommand(static_cast<UINT_PTR>(chosen->data().toULongLong()));
+        DoSystemCommand(static_cast<UINT_PTR>(chosen->data().toULongLong()));
 }
 
-void DialogWindow::ChooseSystemCommand(UINT_PTR id)
+void DialogWindow::DoSystemCommand(UINT_PTR id)
 {
-    if (!m_owner || !common::SystemCommandWantsDefault(*m_owner, id) || common::DefaultSystemCommand(*m_owner, id))
-        return;
     // Move: where the window system allows it, the window follows the
     // pointer until a button is pressed.
-    if ((id & 0xFFF0) == SC_MOVE && windowHandle())
+    if (ChooseSystemCommand(id) == common::SystemAction::Move && windowHandle())
         windowHandle()->startSystemMove();
 }
 

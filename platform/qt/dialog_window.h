@@ -1,9 +1,9 @@
-// A dialog made from a template: its controls laid out in dialog units, the
-// dialog manager's keyboard handling, the system menu, and the routing of
-// commands and paint requests to the window object that owns it.
+// A dialog made from a template, on the dialog manager of platform/common:
+// its controls as widgets laid out in dialog units, the toolkit's input
+// handed to the manager's rules and their decisions carried out, the
+// system menu shown, and paint requests routed to the window object.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -11,7 +11,7 @@
 
 #include <QDialog>
 
-#include "platform/common/dialog_rules.h"
+#include "platform/common/dialog_manager.h"
 #include "platform/dialog_template.h"
 #include "platform/qt/handles.h"
 
@@ -20,28 +20,28 @@ class QMenu;
 
 namespace qtbackend {
 
-class DialogWindow final : public QDialog {
+class DialogWindow final : public QDialog, public common::DialogManager {
 public:
     DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* owner);
     ~DialogWindow() override;
 
     // Initialises the owner's side, then runs modally until End.
     int Run();
-    void End(int result);
 
-    HWND Handle() { return HandleOf(m_self); }
-    WindowRecord* FindControl(int id);
+    // The widget of control `index`.
+    QWidget* Widget(std::size_t index) const { return m_widgets[index]; }
     // The record of this dialog or of one of its controls, or nullptr.
     WindowRecord* Find(const QWidget* widget);
 
     void SetText(WindowRecord& window, std::string_view text);
     std::string Text(const WindowRecord& window) const;
 
-    void SendCommand(int id, UINT code);
-    std::vector<MenuEntry>& SystemMenu() { return m_systemMenu; }
-    void OpenSystemMenu(QPoint globalPosition);
-    void ChooseSystemCommand(UINT_PTR id);
+    // The window menu; `byKeyboard` when a key opened it, not the mouse.
+    void OpenSystemMenu(QPoint globalPosition, bool byKeyboard);
     QMenu* OpenMenu() const { return m_openMenu; }
+    bool OpenMenuByKeyboard() const { return m_openMenuByKeyboard; }
+    // A system command, from the window menu, a key or the window system.
+    void DoSystemCommand(UINT_PTR id);
 
     void SetIcon(const IconResource* icon, bool big);
     bool InPaint() const { return m_inPaint; }
@@ -49,6 +49,7 @@ public:
     bool Blocked() const;
 
 protected:
+    void OnEnd(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -59,24 +60,19 @@ private:
     void UpdateAccessibleName(std::size_t index);
     // The key goes to control `target` (nothing: to the dialog itself).
     bool HandleKey(std::optional<std::size_t> target, const QKeyEvent& key);
+    void FocusControl(std::size_t index, bool forward);
     void FocusFirstTabStop();
     void UpdateDefaultButtonLook();
     // The index of a control of this dialog, or nothing.
-    std::optional<std::size_t> IndexOf(const QWidget* widget) const;
+    std::optional<std::size_t> ControlIndex(const QWidget* widget) const;
 
-    CWnd* m_owner;
-    std::span<const DialogItem> m_items;  // the template's, in the order of m_controls
-    WindowRecord m_self;
     common::DialogUnits m_units;
-    std::vector<std::unique_ptr<WindowRecord>> m_controls;
-    std::vector<MenuEntry> m_systemMenu;
+    std::vector<QWidget*> m_widgets;  // in the order of the template's items
     const IconResource* m_bigIcon = nullptr;
     const IconResource* m_smallIcon = nullptr;
     QMenu* m_openMenu = nullptr;
-    int m_result = IDCANCEL;
-    bool m_ended = false;
+    bool m_openMenuByKeyboard = false;
     bool m_inPaint = false;
-    bool m_closing = false;
 };
 
 // The windows of the running dialogs, innermost last.

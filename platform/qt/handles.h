@@ -1,5 +1,6 @@
-// What the opaque handles of the window layer point at in this backend, and
-// the registry that tells a live handle from a stale or foreign one.
+// What the opaque handles of the window layer point at in this backend: the
+// dialog manager's records (platform/common) for windows, and this
+// backend's own records for icons and painting.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 #include <QImage>
 #include <QString>
 
-#include "platform/common/dialog_rules.h"
+#include "platform/common/dialog_manager.h"
 #include "platform/dialog_template.h"
 #include "platform/wintypes.h"
 
@@ -20,18 +21,13 @@ namespace qtbackend {
 
 class DialogWindow;
 
-// A dialog or one of its controls. An HWND points at one of these.
-struct WindowRecord {
-    DialogWindow* dialog;  // the dialog this window is or belongs to
-    QWidget* widget;
-    bool isDialog;
-    int id;  // control id; 0 for the dialog
-    ControlClass controlClass;
-    DWORD style;
-    std::string text;  // window text of statics, buttons and list views
-};
-
 using common::MenuEntry;
+using common::WindowRecord;
+
+// The widget of a dialog or of one of its controls.
+QWidget* WidgetOf(const WindowRecord& window);
+// The dialog a window is or belongs to.
+DialogWindow& DialogOf(const WindowRecord& window);
 
 // An icon resource with all its images. An HICON points at one of these;
 // like the platform's shared icons they live as long as the process.
@@ -56,12 +52,13 @@ inline QString ToQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void Register(WindowRecord& window);
-void Unregister(WindowRecord& window);
-WindowRecord* Resolve(HWND handle);
+inline WindowRecord* Resolve(HWND handle)
+{
+    return common::FindRecord(handle);
+}
 inline HWND HandleOf(WindowRecord& window)
 {
-    return reinterpret_cast<HWND>(&window);
+    return common::DialogManager::HandleOf(window);
 }
 
 }  // namespace qtbackend

@@ -109,68 +109,12 @@ Qt::ItemFlags ListModel::flags(const QModelIndex& index) const
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
-void ListModel::WillChange()
-{
-    if (m_pending)
-        return;
-    // Views learn of the whole batch at once; until then they keep their old
-    // layout, and data() answers from the store, which is always consistent.
-    m_pending = true;
-    beginResetModel();
-    if (!m_held)
-        QMetaObject::invokeMethod(
-            this, [this] { Flush(); }, Qt::QueuedConnection);
-}
-
-void ListModel::Flush()
-{
-    if (!m_pending || m_held)
-        return;
-    m_pending = false;
-    endResetModel();
-}
-
 void ListModel::SetRedraw(bool redraw)
 {
-    m_held = !redraw;
     if (redraw)
-        Flush();
-}
-
-int ListModel::InsertColumn(int column, std::string_view heading, int format, int width)
-{
-    if (column >= 0)
-        WillChange();
-    return m_store.InsertColumn(column, heading, format, width);
-}
-
-bool ListModel::DeleteColumn(int column)
-{
-    if (column >= 0 && static_cast<std::size_t>(column) < m_store.Columns().size())
-        WillChange();
-    return m_store.DeleteColumn(column);
-}
-
-int ListModel::InsertItem(int item, std::string_view text)
-{
-    if (item >= 0)
-        WillChange();
-    return m_store.InsertItem(item, text);
-}
-
-bool ListModel::SetItemText(int item, int subItem, std::string_view text)
-{
-    WillChange();
-    return m_store.SetItemText(item, subItem, text);
-}
-
-bool ListModel::DeleteAllItems()
-{
-    if (m_store.Rows() > 0) {
-        WillChange();
-        m_store.DeleteAllItems();
-    }
-    return true;
+        endResetModel();
+    else
+        beginResetModel();
 }
 
 void ListModel::SetCellBackground(std::optional<QColor> colour)

@@ -1,11 +1,10 @@
 // The list view in report mode: a table view over a cell store that takes
 // the list-view operations one cell at a time. The view hears of a batch of
-// changes once, rather than once per cell: when the handler making them
-// returns, or else when the event loop next runs.
+// changes once, rather than once per cell: while the window layer holds the
+// list's redraw (common::HandlerScope) the model is being reset.
 #pragma once
 
 #include <optional>
-#include <string_view>
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -24,28 +23,18 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The list-view operations: the store's, announced to the views.
-    int InsertColumn(int column, std::string_view heading, int format, int width);
-    bool DeleteColumn(int column);
-    int InsertItem(int item, std::string_view text);
-    bool SetItemText(int item, int subItem, std::string_view text);
-    bool DeleteAllItems();
+    // The cells; change them only while redraw is off.
     common::ListStore& Store() { return m_store; }
     void SetCellBackground(std::optional<QColor> colour);
 
-    // While redraw is off the views keep what they show; turning it on
-    // tells them of every change made meanwhile.
+    // While redraw is off the views keep their old layout, and data()
+    // answers from the store, which is always consistent; turning it on
+    // tells them of every change made meanwhile, at once.
     void SetRedraw(bool redraw);
-    // Tells the views about the changes made since the last call.
-    void Flush();
 
 private:
-    void WillChange();
-
     common::ListStore m_store;
     std::optional<QColor> m_cellBackground;
-    bool m_pending = false;
-    bool m_held = false;
 };
 
 class ListView final : public QTableView {

@@ -1,17 +1,19 @@
 // The handle-level operations of the window layer in a web browser. The
 // dialogs and their controls are DOM elements made by zenkel-dom.js; this
-// file keeps what the window classes ask about (texts, list contents, the
-// system menu) and runs the modal loop, which sleeps until the page queues
-// an event and then handles it as the dialog manager would.
+// file keeps what the window classes ask about (texts, list contents) and
+// runs the modal loop, which sleeps until the page queues an event and then
+// does what the dialog manager (platform/common) decides of it.
 #include "platform/backend.h"
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/common/dialog_rules.h"
-#include "platform/common/handle_registry.h"
+#include "platform/common/dialog_manager.h"
+#include "platform/common/handler_scope.h"
 #include "platform/common/list_store.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
@@ -20,36 +22,14 @@
 
 namespace {
 
-struct Dialog;
-
-// A list view's contents; the page gets them whole once a handler is done
-// with them (see ListSetRedraw).
+// A list view's contents; the page gets them whole, once the handler
+// changing them is done (see ListSetRedraw).
 struct ListModel {
     common::ListStore cells;
     DWORD extendedStyle = 0;
     COLORREF background = RGB(255, 255, 255);
     COLORREF textBackground = RGB(255, 255, 255);
     COLORREF textColour = RGB(0, 0, 0);
-    bool changed = false;
-    bool held = false;
-};
-
-// A dialog or one of its controls. An HWND points at one of these.
-struct Window {
-    Dialog* dialog;  // the dialog this window is or belongs to
-    int key;         // the element's key in the page
-    int id;          // control id; 0 for the dialog
-    ControlClass controlClass;
-    DWORD style;
-    bool isDialog;
-    std::string text;                 // statics, buttons and the dialog's caption
-    std::vector<std::string> items;   // a combobox's entries
-    std::unique_ptr<ListModel> list;  // a list view's contents
-};
-
-// A window's system menu. An HMENU points at one of these.
-struct SystemMenu {
-    std::vector<common::MenuEntry> entries;
 };
 
 // An icon resource. An HICON points at one; icons live as long as the process.
@@ -57,47 +37,52 @@ struct Icon {
     int id;
 };
 
-struct Dialog {
-    Window self;
-    const DialogTemplate* tmpl;
-    CWnd* owner;
-    std::vector<std::unique_ptr<Window>> controls;  // in tab order, as the template's items
-    std::unique_ptr<SystemMenu> menu;
-    bool ended = false;
-    int result = 0;
+// A running dialog. The page knows it by `key` and its controls by the keys
+// after it, in template order.
+struct Dialog final : common::DialogManager {
+    Dialog(const DialogTemplate& tmpl, CWnd* owner, int firstKey)
+        : DialogManager(tmpl, owner), key(firstKey), lists(tmpl.items.size())
+    {
+        for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
+            if (tmpl.items[i].controlClass == ControlClass::ListView)
+                lists[i] = std::make_unique<ListModel>();
+        }
+    }
+
+    int KeyOf(std::size_t index) const { return key + 1 + static_cast<int>(index); }
+    std::optional<std::size_t> IndexOfKey(int control) const
+    {
+        const auto index = static_cast<std::size_t>(control - key - 1);
+        return control > key && index < ControlCount() ? std::optional<std::size_t>(index) : std::nullopt;
+    }
+    void OnEnd(int) override {}
+
+    int key;
+    std::vector<std::unique_ptr<ListModel>> lists;  // by control index; list views only
 };
 
-common::HandleRegistry<Window> g_windows;
-common::HandleRegistry<SystemMenu> g_menus;
 int g_nextKey = 1;
 common::DialogUnits g_units{6, 13};
 
-Window* Resolve(HWND handle)
-{
-    return g_windows.Find(handle);
-}
-
-HWND HandleOf(Window& window)
-{
-    return reinterpret_cast<HWND>(&window);
-}
-
-Window* ControlOf(HWND handle, ControlClass controlClass)
-{
-    Window* window = Resolve(handle);
-    return window && !window->isDialog && window->controlClass == controlClass ? window : nullptr;
-}
-
-ListModel* ListOf(HWND handle)
-{
-    Window* window = ControlOf(handle, ControlClass::ListView);
-    return window ? window->list.get() : nullptr;
-}
-
 Dialog* DialogOf(HWND handle)
 {
-    Window* window = Resolve(handle);
-    return window && window->isDialog ? window->dialog : nullptr;
+    return static_cast<Dialog*>(common::FindDialog(handle));
+}
+
+// The dialog and index of control `handle`, when it is a live one of class `controlClass`.
+struct ControlRef {
+    Dialog* dialog;
+    std::size_t index;
+    common::WindowRecord* record;
+    int Key() const { return dialog->KeyOf(index); }
+};
+std::optional<ControlRef> ControlOf(HWND handle, ControlClass controlClass)
+{
+    common::WindowRecord* record = common::FindControl(handle, controlClass);
+    if (!record)
+        return std::nullopt;
+    auto* dialog = static_cast<Dialog*>(record->dialog);
+    return ControlRef{dialog, *dialog->IndexOf(record), record};
 }
 
 int PixelsX(int dialogUnits)
@@ -112,16 +97,15 @@ int PixelsY(int dialogUnits)
 
 void CreateDom(Dialog& dialog, const Dialog* parent)
 {
-    const DialogTemplate& tmpl = *dialog.tmpl;
+    const DialogTemplate& tmpl = dialog.Template();
     const std::size_t defaultButton = common::DefaultButton(tmpl.items).value_or(tmpl.items.size());
-    webdom::CreateDialog(dialog.self.key, parent ? parent->self.key : 0, tmpl.id, tmpl.caption, PixelsX(tmpl.cx),
+    webdom::CreateDialog(dialog.key, parent ? parent->key : 0, tmpl.id, tmpl.caption, PixelsX(tmpl.cx),
                          PixelsY(tmpl.cy), (tmpl.style & WS_SYSMENU) != 0, (tmpl.exStyle & WS_EX_APPWINDOW) != 0);
     const auto templateText = [&](std::size_t label) { return tmpl.items[label].text; };
     for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
         const DialogItem& item = tmpl.items[i];
-        Window& control = *dialog.controls[i];
         const std::string name = common::AccessibleName(tmpl.items, i, templateText).value_or(std::string());
-        webdom::CreateControl(dialog.self.key, control.key, static_cast<int>(item.controlClass), item.id, item.style,
+        webdom::CreateControl(dialog.key, dialog.KeyOf(i), static_cast<int>(item.controlClass), item.id, item.style,
                               item.text, PixelsX(item.x), PixelsY(item.y), PixelsX(item.cx), PixelsY(item.cy), name,
                               i == defaultButton, common::TakesDigitsOnly(item));
         const DWORD type = item.style & SS_TYPEMASK;
@@ -129,42 +113,16 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
             const auto bytes =
                 FindResourceData(type == SS_ICON ? ResourceKind::Icon : ResourceKind::Bitmap, item.imageId);
             if (!bytes.empty())
-                webdom::SetImage(control.key, type == SS_ICON ? "image/x-icon" : "image/bmp", bytes.data(),
+                webdom::SetImage(dialog.KeyOf(i), type == SS_ICON ? "image/x-icon" : "image/bmp", bytes.data(),
                                  bytes.size());
         }
     }
 }
 
-void MakeDialog(Dialog& dialog)
-{
-    const DialogTemplate& tmpl = *dialog.tmpl;
-    dialog.self =
-        Window{&dialog, g_nextKey++, 0, ControlClass::Static, tmpl.style, true, std::string(tmpl.caption), {}, nullptr};
-    g_windows.Add(dialog.self);
-    for (const DialogItem& item : tmpl.items) {
-        auto control = std::make_unique<Window>(Window{
-            &dialog, g_nextKey++, item.id, item.controlClass, item.style, false, std::string(item.text), {}, nullptr});
-        if (item.controlClass == ControlClass::ListView)
-            control->list = std::make_unique<ListModel>();
-        g_windows.Add(*control);
-        dialog.controls.push_back(std::move(control));
-    }
-}
-
-void Unregister(Dialog& dialog)
-{
-    for (auto& control : dialog.controls)
-        g_windows.Remove(*control);
-    g_windows.Remove(dialog.self);
-    if (dialog.menu)
-        g_menus.Remove(*dialog.menu);
-}
-
 // The page gets a list whole: it lays the grid out and paints it once.
-void SendList(const Window& control)
+void SendList(const ControlRef& control)
 {
-    ListModel& list = *control.list;
-    list.changed = false;
+    const ListModel& list = *control.dialog->lists[control.index];
     const common::ListStore& cells = list.cells;
     std::string columns;
     for (const common::ListStore::Column& column : cells.Columns()) {
@@ -185,124 +143,100 @@ void SendList(const Window& control)
         }
         rows += '\x1e';
     }
-    webdom::FillList(control.key, columns, rows, (list.extendedStyle & LVS_EX_GRIDLINES) != 0, list.background,
+    webdom::FillList(control.Key(), columns, rows, (list.extendedStyle & LVS_EX_GRIDLINES) != 0, list.background,
                      list.textBackground, list.textColour);
 }
 
-// Changes made outside any handler are drawn before the loop sleeps.
-void SendChangedLists(Dialog& dialog)
+// Runs `change` on list `handle`; a list no handler holds is drawn at once.
+template <typename Change>
+auto ChangeList(HWND handle, Change change, decltype(change(std::declval<ListModel&>())) failed)
 {
-    for (auto& control : dialog.controls) {
-        if (control->list && control->list->changed && !control->list->held)
-            SendList(*control);
-    }
+    const auto control = ControlOf(handle, ControlClass::ListView);
+    if (!control)
+        return failed;
+    const auto result = change(*control->dialog->lists[control->index]);
+    if (!common::RedrawHeld(handle))
+        SendList(*control);
+    return result;
 }
 
-Window* ControlByKey(Dialog& dialog, int key)
+const ListModel* ListOf(HWND handle)
 {
-    for (auto& control : dialog.controls) {
-        if (control->key == key)
-            return control.get();
-    }
-    return nullptr;
+    const auto control = ControlOf(handle, ControlClass::ListView);
+    return control ? control->dialog->lists[control->index].get() : nullptr;
 }
 
-void SendCommand(Dialog& dialog, int id, UINT code)
-{
-    common::SendCommand(*dialog.owner, id, code);
-}
-
-void FocusControl(const Window& control)
+void FocusControl(const Dialog& dialog, std::size_t index)
 {
     // Arriving in an edit by keyboard selects its text, so typing replaces it.
-    webdom::Focus(control.key, control.controlClass == ControlClass::Edit);
-}
-
-std::size_t IndexOf(const Dialog& dialog, const Window* control)
-{
-    std::size_t index = 0;
-    while (index < dialog.controls.size() && dialog.controls[index].get() != control)
-        ++index;
-    return index;
-}
-
-// Tab and Shift+Tab: the next tab stop in template order, round the end.
-void MoveFocus(Dialog& dialog, const Window* from, bool forward)
-{
-    const auto items = dialog.tmpl->items;
-    const std::size_t count = items.size();
-    const std::size_t start = IndexOf(dialog, from);
-    for (std::size_t step = 1; step <= count; ++step) {
-        std::size_t index;
-        if (start == count)
-            index = forward ? step - 1 : count - step;
-        else
-            index = forward ? (start + step) % count : (start + count - step) % count;
-        if (common::IsTabStop(items[index])) {
-            FocusControl(*dialog.controls[index]);
-            return;
-        }
-    }
-}
-
-SystemMenu& MenuOf(Dialog& dialog)
-{
-    if (!dialog.menu) {
-        // The standard entries that apply to a window of fixed size.
-        dialog.menu = std::make_unique<SystemMenu>(SystemMenu{common::StandardSystemMenu()});
-        g_menus.Add(*dialog.menu);
-    }
-    return *dialog.menu;
+    webdom::Focus(dialog.KeyOf(index), dialog.Items()[index].controlClass == ControlClass::Edit);
 }
 
 void OpenSystemMenu(Dialog& dialog, int x, int y)
 {
     std::string entries;
-    for (const common::MenuEntry& entry : MenuOf(dialog).entries) {
+    for (const common::MenuEntry& entry : dialog.SystemMenu()) {
         entries += std::to_string(entry.flags & MF_SEPARATOR ? 0 : entry.id);
         entries += '\x1f';
         if (!(entry.flags & MF_SEPARATOR))
             entries += entry.text;
         entries += '\x1e';
     }
-    webdom::OpenMenu(dialog.self.key, entries, x, y);
+    webdom::OpenMenu(dialog.key, entries, x, y);
 }
 
 void ChooseSystemCommand(Dialog& dialog, UINT_PTR id)
 {
-    if (!common::SystemCommandWantsDefault(*dialog.owner, id))
-        return;
-    if (!common::DefaultSystemCommand(*dialog.owner, id) && (id & 0xFFF0) == SC_MOVE)
-        webdom::StartMove(dialog.self.key);
+    if (dialog.ChooseSystemCommand(id) == common::SystemAction::Move)
+        webdom::StartMove(dialog.key);
+}
+
+common::Key KeyOf(webdom::KeyCode code)
+{
+    switch (code) {
+        case webdom::KeyCode::Enter:
+            return common::Key::Enter;
+        case webdom::KeyCode::Escape:
+            return common::Key::Escape;
+        case webdom::KeyCode::Tab:
+            return common::Key::Tab;
+        case webdom::KeyCode::F1:
+            return common::Key::F1;
+        case webdom::KeyCode::ArrowBack:
+            return common::Key::Up;
+        case webdom::KeyCode::ArrowForward:
+            return common::Key::Down;
+        case webdom::KeyCode::Space:
+            return common::Key::Space;
+        case webdom::KeyCode::F10:
+            return common::Key::F10;
+        case webdom::KeyCode::Menu:
+            return common::Key::Menu;
+    }
+    return common::Key::Other;
 }
 
 void HandleKey(Dialog& dialog, const webdom::Event& event)
 {
-    const Window* target = ControlByKey(dialog, event.b);
-    const std::size_t index = IndexOf(dialog, target);
-    const auto items = dialog.tmpl->items;
-    switch (static_cast<webdom::KeyCode>(event.a)) {
-        case webdom::KeyCode::Enter: {
-            const auto focused = index < items.size() ? std::optional<std::size_t>(index) : std::nullopt;
-            SendCommand(dialog, common::EnterCommand(items, focused), BN_CLICKED);
+    const std::optional<std::size_t> focused = dialog.IndexOfKey(event.b);
+    const common::KeyDecision decision = common::DecideKey(
+        dialog.Items(), focused, KeyOf(static_cast<webdom::KeyCode>(event.a)), static_cast<unsigned>(event.c));
+    switch (decision.action) {
+        case common::KeyDecision::Action::Command:
+            dialog.SendCommand(static_cast<int>(decision.id), BN_CLICKED);
             break;
-        }
-        case webdom::KeyCode::Escape:
-            SendCommand(dialog, IDCANCEL, BN_CLICKED);
+        case common::KeyDecision::Action::SystemCommand:
+            ChooseSystemCommand(dialog, decision.id);
             break;
-        case webdom::KeyCode::Tab:
-            MoveFocus(dialog, target, event.c == 0);
+        case common::KeyDecision::Action::Focus:
+            FocusControl(dialog, decision.control);
             break;
-        case webdom::KeyCode::F1:
-            SendCommand(dialog, static_cast<int>(ZENKEL_ID_HELP), BN_CLICKED);
+        case common::KeyDecision::Action::WindowMenu:
+            // Opened by keyboard: under the caption, its first entry selected.
+            OpenSystemMenu(dialog, -1, -1);
             break;
-        case webdom::KeyCode::ArrowBack:
-        case webdom::KeyCode::ArrowForward:
-            // Push buttons take no arrow keys: the arrows move within the group.
-            if (index < items.size() && items[index].controlClass == ControlClass::Button) {
-                const bool forward = static_cast<webdom::KeyCode>(event.a) == webdom::KeyCode::ArrowForward;
-                FocusControl(*dialog.controls[common::NextInGroup(items, index, forward)]);
-            }
+        case common::KeyDecision::Action::Pass:
+        case common::KeyDecision::Action::Swallow:
             break;
     }
 }
@@ -311,7 +245,7 @@ void Handle(Dialog& dialog, const webdom::Event& event)
 {
     switch (event.kind) {
         case webdom::EventKind::Command:
-            SendCommand(dialog, event.a, static_cast<UINT>(event.b));
+            dialog.SendCommand(event.a, static_cast<UINT>(event.b));
             break;
         case webdom::EventKind::Key:
             HandleKey(dialog, event);
@@ -344,89 +278,61 @@ int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
         measured = true;
     }
 
-    Dialog dialog{{}, &tmpl, owner, {}, nullptr};
-    MakeDialog(dialog);
+    Dialog dialog(tmpl, owner, g_nextKey);
+    g_nextKey += 1 + static_cast<int>(tmpl.items.size());
     // The page keeps the parent disabled while this dialog is open.
     CreateDom(dialog, DialogOf(parent));
-    owner->Attach(HandleOf(dialog.self));
+    owner->Attach(dialog.Handle());
     auto* cdialog = dynamic_cast<CDialog*>(owner);
     if (cdialog && cdialog->HandleInitDialog()) {
         const std::size_t first = common::FirstTabStop(tmpl.items);
-        if (first < dialog.controls.size())
-            FocusControl(*dialog.controls[first]);
+        if (first < dialog.ControlCount())
+            FocusControl(dialog, first);
     }
-    SendChangedLists(dialog);
-    if (!dialog.ended)
+    if (!dialog.Ended())
         owner->Dispatch(Message{MessageKind::Paint});
 
-    while (!dialog.ended) {
-        SendChangedLists(dialog);
+    while (!dialog.Ended()) {
         const webdom::Event event = webdom::WaitEvent();
         // Events queued for a window that a modal one now covers are dropped.
-        if (event.dialog != dialog.self.key)
+        if (event.dialog != dialog.key)
             continue;
         Handle(dialog, event);
     }
 
-    Unregister(dialog);
-    webdom::DestroyDialog(dialog.self.key);
-    return dialog.result;
-}
-
-void EndDialog(HWND dialog, int result)
-{
-    if (Dialog* window = DialogOf(dialog)) {
-        window->result = result;
-        window->ended = true;
-    }
-}
-
-HWND GetDlgItem(HWND dialog, int id)
-{
-    Dialog* window = DialogOf(dialog);
-    if (!window)
-        return nullptr;
-    for (auto& control : window->controls) {
-        if (control->id == id)
-            return HandleOf(*control);
-    }
-    return nullptr;
-}
-
-ControlClass GetControlClass(HWND control)
-{
-    const Window* record = Resolve(control);
-    return record ? record->controlClass : ControlClass::Static;
+    dialog.Close();
+    webdom::DestroyDialog(dialog.key);
+    return dialog.Result();
 }
 
 void SetWindowText(HWND window, std::string_view text)
 {
-    Window* record = Resolve(window);
+    common::WindowRecord* record = common::FindRecord(window);
     if (!record)
         return;
-    if (record->controlClass == ControlClass::ComboBox && !record->isDialog) {
+    auto* dialog = static_cast<Dialog*>(record->dialog);
+    const int key = record->IsDialog() ? dialog->key : dialog->KeyOf(*dialog->IndexOf(record));
+    if (record->Class() == ControlClass::ComboBox) {
         // A drop-down list has no text of its own: the text picks the item it names.
-        const auto match = std::find(record->items.begin(), record->items.end(), text);
-        if (match != record->items.end())
-            webdom::ComboSelect(record->key, static_cast<int>(match - record->items.begin()));
+        if (const int match = common::ComboMatch(record->items, text); match >= 0)
+            webdom::ComboSelect(key, match);
         return;
     }
     record->text = std::string(text);
-    webdom::SetText(record->key, text);
+    webdom::SetText(key, text);
 }
 
 std::string GetWindowText(HWND window)
 {
-    const Window* record = Resolve(window);
+    const common::WindowRecord* record = common::FindRecord(window);
     if (!record)
         return {};
-    if (record->isDialog)
-        return record->text;
-    switch (record->controlClass) {
+    const auto* dialog = static_cast<const Dialog*>(record->dialog);
+    switch (record->Class()) {
         case ControlClass::Edit:
-            return webdom::GetText(record->key);
+            return webdom::GetText(dialog->KeyOf(*dialog->IndexOf(record)));
         case ControlClass::ComboBox: {
-            const int index = webdom::ComboSelection(record->key);
+            const int index = webdom::ComboSelection(dialog->KeyOf(*dialog->IndexOf(record)));
             return index >= 0 && static_cast<std::size_t>(index) < record->items.size()
                        ? record->items[static_cast<std::size_t>(index)]
                        : std::string();
@@ -447,7 +353,7 @@ RECT GetClientRect(HWND window)
     const Dialog* dialog = DialogOf(window);
     if (!dialog)
         return RECT{0, 0, 0, 0};
-    return RECT{0, 0, PixelsX(dialog->tmpl->cx), PixelsY(dialog->tmpl->cy)};
+    return RECT{0, 0, PixelsX(dialog->Template().cx), PixelsY(dialog->Template().cy)};
 }
 
 void SetIcon(HWND window, HICON icon, bool big)
@@ -455,7 +361,7 @@ void SetIcon(HWND window, HICON icon, bool big)
     // The application window's icon is the page's: the browser shows it on the tab.
     const Dialog* dialog = DialogOf(window);
     const auto* resource = reinterpret_cast<const Icon*>(icon);
-    if (!dialog || !resource || !big || !(dialog->tmpl->exStyle & WS_EX_APPWINDOW))
+    if (!dialog || !resource || !big || !(dialog->Template().exStyle & WS_EX_APPWINDOW))
         return;
     const auto bytes = FindResourceData(ResourceKind::Icon, resource->id);
     webdom::SetFavicon(bytes.data(), bytes.size());
@@ -479,29 +385,6 @@ HICON LoadIcon(int resourceId)
     return reinterpret_cast<HICON>(icons.back().get());
 }
 
-int GetSystemMetrics(int index)
-{
-    return index == SM_CXICON || index == SM_CYICON ? 32 : 0;
-}
-
-HMENU GetSystemMenu(HWND window)
-{
-    Dialog* dialog = DialogOf(window);
-    return dialog ? reinterpret_cast<HMENU>(&MenuOf(*dialog)) : nullptr;
-}
-
-bool AppendMenu(HMENU menu, UINT flags, UINT_PTR id, std::string_view text)
-{
-    SystemMenu* target = g_menus.Find(menu);
-    if (!target)
-        return false;
-    if (flags & MF_SEPARATOR)
-        target->entries.push_back(common::MenuEntry{MF_SEPARATOR, 0, {}});
-    else
-        target->entries.push_back(common::MenuEntry{flags, id, std::string(text)});
-    return true;
-}
-
 // The page draws itself; painting through a device context draws nothing.
 HDC BeginPaint(HWND)
 {
@@ -523,34 +406,26 @@ DWORD ListGetExtendedStyle(HWND list)
 
 void ListSetExtendedStyle(HWND list, DWORD style)
 {
-    if (ListModel* model = ListOf(list)) {
-        model->extendedStyle = style;
-        model->changed = true;
-    }
+    ChangeList(
+        list, [style](ListModel& model) { return model.extendedStyle = style, true; }, false);
 }
 
 void ListSetBkColor(HWND list, COLORREF color)
 {
-    if (ListModel* model = ListOf(list)) {
-        model->background = color;
-        model->changed = true;
-    }
+    ChangeList(
+        list, [color](ListModel& model) { return model.background = color, true; }, false);
 }
 
 void ListSetTextBkColor(HWND list, COLORREF color)
 {
-    if (ListModel* model = ListOf(list)) {
-        model->textBackground = color;
-        model->changed = true;
-    }
+    ChangeList(
+        list, [color](ListModel& model) { return model.textBackground = color, true; }, false);
 }
 
 void ListSetTextColor(HWND list, COLORREF color)
 {
-    if (ListModel* model = ListOf(list)) {
-        model->textColour = color;
-        model->changed = true;
-    }
+    ChangeList(
+        list, [color](ListModel& model) { return model.textColour = color, true; }, false);
 }
 
 int ListGetHeaderItemCount(HWND list)
@@ -561,87 +436,68 @@ int ListGetHeaderItemCount(HWND list)
 
 bool ListDeleteAllItems(HWND list)
 {
-    ListModel* model = ListOf(list);
-    if (!model)
-        return false;
-    model->cells.DeleteAllItems();
-    model->changed = true;
-    return true;
+    return ChangeList(
+        list, [](ListModel& model) { return model.cells.DeleteAllItems(), true; }, false);
 }
 
 bool ListDeleteColumn(HWND list, int column)
 {
-    ListModel* model = ListOf(list);
-    if (!model || !model->cells.DeleteColumn(column))
-        return false;
-    model->changed = true;
-    return true;
+    return ChangeList(
+        list, [column](ListModel& model) { return model.cells.DeleteColumn(column); }, false);
 }
 
 int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
 {
-    ListModel* model = ListOf(list);
-    if (!model)
-        return -1;
-    model->changed = true;
-    return model->cells.InsertColumn(column, heading, format, width);
+    return ChangeList(
+        list, [&](ListModel& model) { return model.cells.InsertColumn(column, heading, format, width); }, -1);
 }
 
 int ListInsertItem(HWND list, int item, std::string_view text)
 {
-    ListModel* model = ListOf(list);
-    if (!model)
-        return -1;
-    model->changed = true;
-    return model->cells.InsertItem(item, text);
+    return ChangeList(
+        list, [&](ListModel& model) { return model.cells.InsertItem(item, text); }, -1);
 }
 
 bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
 {
-    ListModel* model = ListOf(list);
-    if (!model || !model->cells.SetItemText(item, subItem, text))
-        return false;
-    model->changed = true;
-    return true;
+    return ChangeList(
+        list, [&](ListModel& model) { return model.cells.SetItemText(item, subItem, text); }, false);
 }
 
 void ListSetRedraw(HWND list, bool redraw)
 {
-    Window* control = ControlOf(list, ControlClass::ListView);
-    if (!control)
-        return;
-    control->list->held = !redraw;
-    if (redraw && control->list->changed)
+    // Held, the page keeps what it shows; resumed, it gets the list whole.
+    if (const auto control = ControlOf(list, ControlClass::ListView); control && redraw)
         SendList(*control);
 }
 
 int ComboAddString(HWND combo, std::string_view text)
 {
-    Window* box = ControlOf(combo, ControlClass::ComboBox);
+    const auto box = ControlOf(combo, ControlClass::ComboBox);
     if (!box)
         return CB_ERR;
-    box->items.emplace_back(text);
-    webdom::ComboAdd(box->key, text);
-    return static_cast<int>(box->items.size()) - 1;
+    box->record->items.emplace_back(text);
+    webdom::ComboAdd(box->Key(), text);
+    return static_cast<int>(box->record->items.size()) - 1;
 }
 
 int ComboSetCurSel(HWND combo, int index)
 {
-    Window* box = ControlOf(combo, ControlClass::ComboBox);
+    const auto box = ControlOf(combo, ControlClass::ComboBox);
     if (!box)
         return CB_ERR;
-    if (index < 0 || static_cast<std::size_t>(index) >= box->items.size()) {
-        webdom::ComboSelect(box->key, -1);
+    if (index < 0 || static_cast<std::size_t>(index) >= box->record->items.size()) {
+        webdom::ComboSelect(box->Key(), -1);
         return CB_ERR;
     }
-    webdom::ComboSelect(box->key, index);
+    webdom::ComboSelect(box->Key(), index);
     return index;
 }
 
 int ComboGetCurSel(HWND combo)
 {
-    const Window* box = ControlOf(combo, ControlClass::ComboBox);
-    return box ? webdom::ComboSelection(box->key) : CB_ERR;
+    const auto box = ControlOf(combo, ControlClass::ComboBox);
+    return box ? webdom::ComboSelection(box->Key()) : CB_ERR;
 }
 
 }  // namespace backend

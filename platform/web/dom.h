@@ -11,14 +11,25 @@ namespace webdom {
 
 // What a DOM handler queued for the modal loop.
 enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4 };
-enum class KeyCode { Enter = 1, Escape = 2, Tab = 3, F1 = 4, ArrowBack = 5, ArrowForward = 6 };
+// The keys the dialog manager may take; the page forwards only these.
+enum class KeyCode {
+    Enter = 1,
+    Escape = 2,
+    Tab = 3,
+    F1 = 4,
+    ArrowBack = 5,
+    ArrowForward = 6,
+    Space = 7,
+    F10 = 8,
+    Menu = 9
+};
 
 struct Event {
     EventKind kind;
     int dialog;  // key of the dialog the event belongs to
     int a;       // command: control id; key: KeyCode; menu: x; system command: id
     int b;       // command: notification code; key: key of the focused control; menu: y
-    int c;       // key: 1 with Shift held
+    int c;       // key: the modifiers held, common::KeyModifier bits
 };
 
 // Waits until the page has an event and takes it; the program sleeps meanwhile.

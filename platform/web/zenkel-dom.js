@@ -6,7 +6,8 @@
 
 var ZenkelDom = (function () {
   const EventKind = { Command: 1, Key: 2, Menu: 3, SysCommand: 4 };
-  const KeyCode = { Enter: 1, Escape: 2, Tab: 3, F1: 4, ArrowBack: 5, ArrowForward: 6 };
+  const KeyCode = { Enter: 1, Escape: 2, Tab: 3, F1: 4, ArrowBack: 5, ArrowForward: 6, Space: 7, F10: 8, Menu: 9 };
+  const Modifier = { Shift: 1, Control: 2, Alt: 4, Meta: 8 };
   const BN_CLICKED = 0;
   const CBN_SELCHANGE = 1;
   const ES_READONLY = 0x800;
@@ -18,6 +19,8 @@ var ZenkelDom = (function () {
   const WS_BORDER = 0x800000;
   const LVCFMT_RIGHT = 1;
   const LVCFMT_CENTER = 2;
+  // What an edit control holds at most, in UTF-16 units, as on the desktop.
+  const EDIT_LIMIT = 32767;
   const FONT_FAMILY = 'Tahoma, "DejaVu Sans", "Liberation Sans", Arial, sans-serif';
 
   const nodes = new Map(); // key -> control element
@@ -173,7 +176,11 @@ var ZenkelDom = (function () {
     closeMenu(false);
     moving = null;
     dialogs.splice(dialogs.indexOf(dialog), 1);
-    for (const control of dialog.frame.querySelectorAll('[data-key]')) nodes.delete(Number(control.dataset.key));
+    for (const control of dialog.frame.querySelectorAll('[data-key]')) {
+      nodes.delete(Number(control.dataset.key));
+      if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
+      if (control.zkSheet) document.adoptedStyleSheets = document.adoptedStyleSheets.filter((s) => s !== control.zkSheet);
+    }
     dialog.frame.remove();
     const below = active();
     if (below) {
@@ -203,6 +210,7 @@ var ZenkelDom = (function () {
         element = make('input', 'zk-edit');
         element.type = 'text';
         element.value = text;
+        element.maxLength = EDIT_LIMIT;
         element.spellcheck = false;
         element.autocomplete = 'off';
         if (!(style & WS_BORDER)) element.classList.add('zk-flat');
@@ -250,7 +258,9 @@ var ZenkelDom = (function () {
         make('colgroup', '', table);
         make('thead', '', table).appendChild(document.createElement('tr'));
         make('tbody', '', table);
-        make('style', '', element);
+        // The columns' alignments, as rules of a sheet of the list's own.
+        element.zkSheet = new CSSStyleSheet();
+        document.adoptedStyleSheets = document.adoptedStyleSheets.concat(element.zkSheet);
         break;
       }
     }
@@ -337,7 +347,7 @@ var ZenkelDom = (function () {
     const list = nodes.get(key);
     const table = list.firstChild;
     const columns = columnsText ? columnsText.slice(0, -1).split('\x1e') : [];
-    let cols = '';
+    const cols = document.createDocumentFragment();
     let heads = '';
     let total = 0;
     const centred = [];
@@ -347,7 +357,7 @@ var ZenkelDom = (function () {
       const format = Number(parts[0]) & 3;
       const width = Number(parts[1]);
       total += width;
-      cols += '<col style="width:' + width + 'px">';
+      make('col', '', cols).style.width = px(width);
       heads += '<th scope="col">' + escape(parts[2]) + '</th>';
       const selector = '#' + table.id + ' tr>:nth-child(' + (i + 1) + ')';
       // A report list draws its first column left-aligned, whatever its format.
@@ -356,7 +366,7 @@ var ZenkelDom = (function () {
       else if (format === LVCFMT_RIGHT) right.push(selector);
     }
     table.style.width = px(total);
-    table.children[0].innerHTML = cols;
+    table.children[0].replaceChildren(cols);
     table.children[1].firstChild.innerHTML = heads;
     let body = '';
     if (rowsText && columns.length) {
@@ -368,8 +378,8 @@ var ZenkelDom = (function () {
     list.style.backgroundColor = colour(background);
     table.style.backgroundColor = colour(textBackground);
     table.style.color = colour(textColour);
-    list.lastChild.textContent = (centred.length ? centred.join(',') + '{text-align:center}' : '') +
-      (right.length ? right.join(',') + '{text-align:right}' : '');
+    list.zkSheet.replaceSync((centred.length ? centred.join(',') + '{text-align:center}' : '') +
+      (right.length ? right.join(',') + '{text-align:right}' : ''));
   }
 
   function focus(key, selectAll) {
@@ -526,7 +536,7 @@ var ZenkelDom = (function () {
   });
 
   // The dialog manager's keys. The page decides at once which keys the
-  // dialog takes (so the browser does nothing of its own with them); what
+  // dialog may take (so the browser does nothing of its own with them); what
   // they do is the program's business.
   document.addEventListener('keydown', (event) => {
     if (menu) return menuKey(event);
@@ -543,17 +553,15 @@ var ZenkelDom = (function () {
     else if (event.key === 'F1' && !modifiers) key = KeyCode.F1;
     else if (/^Arrow/.test(event.key) && !modifiers && control && control.tagName === 'BUTTON')
       key = /Down|Right/.test(event.key) ? KeyCode.ArrowForward : KeyCode.ArrowBack;
-    if (key) {
-      event.preventDefault();
-      post([EventKind.Key, dialog.key, key, target, event.shiftKey ? 1 : 0]);
-      return;
-    }
-    const menuByKeyboard = (event.key === ' ' && modifiers === 1) || event.key === 'ContextMenu' ||
-      (event.key === 'F10' && event.shiftKey && !modifiers);
-    if (menuByKeyboard) {
-      event.preventDefault();
-      post([EventKind.Menu, dialog.key, -1, -1, 0]);
-    }
+    // The window menu's keys, which a desktop may keep for itself.
+    else if (event.key === ' ' && modifiers === 1) key = KeyCode.Space;
+    else if (event.key === 'F10' && event.shiftKey && !modifiers) key = KeyCode.F10;
+    else if (event.key === 'ContextMenu') key = KeyCode.Menu;
+    if (!key) return;
+    event.preventDefault();
+    const held = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
+      (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);
+    post([EventKind.Key, dialog.key, key, target, held]);
   }, true);
 
   // A right-click on the dialog's background, its caption or a text opens
@@ -611,6 +619,19 @@ var ZenkelDom = (function () {
     for (let i = 0; i < waiters.length; i++) waiters[i]();
     const note = document.getElementById('zenkel-ended');
     if (note) note.hidden = false;
+  }
+
+  // Served from a host, the page can be installed and keeps its files for
+  // use with no network. Opened from disk it needs neither, and a browser
+  // reads no manifest and runs no service worker from there.
+  if (/^https?:$/.test(location.protocol)) {
+    const manifest = make('link', '', document.head);
+    manifest.rel = 'manifest';
+    manifest.href = 'zenkel.webmanifest';
+    if ('serviceWorker' in navigator) {
+      navigator.serviceWorker.register('service-worker.js')
+        .catch((error) => console.warn('Zenkel Calculator will not work offline: ' + error));
+    }
   }
 
   return {

@@ -1,6 +1,7 @@
 // The window layer on the system dialog manager and common controls. Every
-// call maps onto one Win32 call or message; the ANSI entry points are used
-// throughout because every text the program shows is ASCII.
+// call maps onto one Win32 call or message, except the list views', which
+// serve their cells from the program (list_view.cpp); the ANSI entry points
+// are used throughout because every text the program shows is ASCII.
 #include "platform/backend.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/win32/accessible_names.h"
 #include "platform/win32/dialog_template_ex.h"
+#include "platform/win32/list_view.h"
 #include "platform/win32/system_menu.h"
 
 namespace backend {
@@ -137,8 +139,18 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
 {
     if (msg == WM_INITDIALOG)
         return InitDialog(dialog, lParam);
-    if (msg == WM_DESTROY)
+    if (msg == WM_DESTROY) {
         win32::ForgetNames(dialog);
+        win32::ForgetLists(dialog);
+    }
+    // A list view asks for the cells it paints or is asked for, whatever
+    // the state of the dialog's owner.
+    if (msg == WM_NOTIFY) {
+        LRESULT result = 0;
+        if (win32::AnswerListRequest(*reinterpret_cast<const NMHDR*>(lParam), result))
+            return Handled(dialog, result);
+        return FALSE;
+    }
 
     CDialog* owner = OwnerOf(dialog);
     // Messages before WM_INITDIALOG (WM_SETFONT and the like) and after the
@@ -302,88 +314,6 @@ void EndPaint(HWND window, HDC)
 bool DrawIcon(HDC dc, int x, int y, HICON icon)
 {
     return ::DrawIcon(dc, x, y, icon) != FALSE;
-}
-
-DWORD ListGetExtendedStyle(HWND list)
-{
-    return static_cast<DWORD>(::SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
-}
-
-void ListSetExtendedStyle(HWND list, DWORD style)
-{
-    ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(style));
-}
-
-void ListSetBkColor(HWND list, COLORREF color)
-{
-    ::SendMessageA(list, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(color));
-}
-
-void ListSetTextBkColor(HWND list, COLORREF color)
-{
-    ::SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(color));
-}
-
-void ListSetTextColor(HWND list, COLORREF color)
-{
-    ::SendMessageA(list, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(color));
-}
-
-int ListGetHeaderItemCount(HWND list)
-{
-    auto header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
-    return header ? static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
-}
-
-bool ListDeleteAllItems(HWND list)
-{
-    return ::SendMessageA(list, LVM_DELETEALLITEMS, 0, 0) != FALSE;
-}
-
-bool ListDeleteColumn(HWND list, int column)
-{
-    return ::SendMessageA(list, LVM_DELETECOLUMN, static_cast<WPARAM>(column), 0) != FALSE;
-}
-
-int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
-{
-    std::string text = Terminated(heading);
-    LVCOLUMNA info{};
-    info.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM | LVCF_WIDTH;
-    info.fmt = format;
-    info.pszText = text.data();
-    info.iSubItem = column;
-    info.cx = width;
-    return static_cast<int>(
-        ::SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info)));
-}
-
-int ListInsertItem(HWND list, int item, std::string_view text)
-{
-    std::string buffer = Terminated(text);
-    LVITEMA info{};
-    info.mask = LVIF_TEXT;
-    info.iItem = item;
-    info.pszText = buffer.data();
-    return static_cast<int>(::SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&info)));
-}
-
-bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
-{
-    std::string buffer = Terminated(text);
-    LVITEMA info{};
-    info.iSubItem = subItem;
-    info.pszText = buffer.data();
-    return ::SendMessageA(list, LVM_SETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&info)) != FALSE;
-}
-
-void ListSetRedraw(HWND list, bool redraw)
-{
-    if (!::IsWindow(list))
-        return;
-    ::SendMessageA(list, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
-    if (redraw)
-        ::InvalidateRect(list, nullptr, TRUE);
 }
 
 int ComboAddString(HWND combo, std::string_view text)

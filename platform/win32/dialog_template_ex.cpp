@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/win32/list_view.h"
+
 namespace win32 {
 namespace {
 
@@ -100,7 +102,8 @@ std::vector<WORD> BuildDialogTemplateEx(const DialogTemplate& tmpl)
         out.AlignToDword();
         out.Dword(0);  // help context
         out.Dword(item.exStyle);
-        out.Dword(WS_CHILD | WS_VISIBLE | item.style);
+        const DWORD style = item.controlClass == ControlClass::ListView ? ListViewStyle(item.style) : item.style;
+        out.Dword(WS_CHILD | WS_VISIBLE | style);
         out.Short(item.x);
         out.Short(item.y);
         out.Short(item.cx);

@@ -12,9 +12,8 @@ namespace {
 template <typename Widget>
 Widget* ControlOf(HWND handle, ControlClass controlClass)
 {
-    WindowRecord* record = Resolve(handle);
-    return record && !record->isDialog && record->controlClass == controlClass ? static_cast<Widget*>(record->widget)
-                                                                               : nullptr;
+    const WindowRecord* record = common::FindControl(handle, controlClass);
+    return record ? static_cast<Widget*>(WidgetOf(*record)) : nullptr;
 }
 
 }  // namespace
@@ -34,7 +33,7 @@ HWND ActiveDialogHandle()
 QWidget* WidgetOf(HWND window)
 {
     WindowRecord* record = Resolve(window);
-    return record ? record->widget : nullptr;
+    return record ? WidgetOf(*record) : nullptr;
 }
 
 HWND HandleOf(const QWidget* widget)
@@ -47,13 +46,13 @@ HWND HandleOf(const QWidget* widget)
 int GetDlgCtrlID(HWND window)
 {
     const WindowRecord* record = Resolve(window);
-    return record ? record->id : 0;
+    return record ? record->Id() : 0;
 }
 
 std::vector<MenuEntry> SystemMenuEntries(HWND dialog)
 {
     WindowRecord* record = Resolve(dialog);
-    return record && record->isDialog ? record->dialog->SystemMenu() : std::vector<MenuEntry>();
+    return record && record->IsDialog() ? record->dialog->SystemMenu() : std::vector<MenuEntry>();
 }
 
 QMenu* OpenSystemMenu()

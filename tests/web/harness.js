@@ -30,9 +30,13 @@ async function launch() {
   });
 }
 
-// Serves `folder` on a free port of the loopback interface.
-async function serve(folder) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript' };
+// Serves `folder` on `port` (any free one if 0) of the loopback interface,
+// with `headers` on every answer.
+async function serve(folder, headers = {}, port = 0) {
+  const types = {
+    '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json',
+  };
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(folder, name === '/' ? 'index.html' : name);
@@ -41,11 +45,15 @@ async function serve(folder) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...headers });
     fs.createReadStream(file).pipe(response);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
 function fileUrl(page) {

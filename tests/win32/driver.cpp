@@ -250,6 +250,38 @@ void CombatThenPrayerLeavesFiveColumns()
     CheckGridShows(main, PrayerIndex, 0);
 }
 
+int FocusedRow(HWND grid)
+{
+    return static_cast<int>(::SendMessageA(grid, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+// Typed characters take the grid to the first row whose level starts with
+// them, the arrow keys move on from there, and a recalculation starts again
+// with nothing selected.
+void GridKeysFindRows()
+{
+    MainWindow main;
+    if (!main.Open())
+        return;
+    main.FocusControl(main.grid);
+    if (!Check(probe::WaitFor([&] { return probe::FocusOf(main.dialog) == main.grid; }), "the grid takes the focus"))
+        return;
+    // Combat rows start at level 2, so level 50 is row 48.
+    probe::TypeText(main.grid, "50");
+    Check(probe::WaitFor([&] { return FocusedRow(main.grid) == 48; }), "typing 50 finds the level-50 row");
+    CheckNumber(FocusedRow(main.grid), 48, "row found by typing 50");
+    probe::PressKey(main.grid, VK_DOWN);
+    Check(probe::WaitFor([&] { return FocusedRow(main.grid) == 49; }), "Down moves to the next row");
+    CheckText(probe::ListReader(main.program.Process(), main.grid).Cell(FocusedRow(main.grid), 0), "51",
+              "level of the row after 50");
+    CheckNumber(::SendMessageA(main.grid, LVM_GETSELECTEDCOUNT, 0, 0), 1, "rows selected");
+
+    probe::PressKey(main.grid, VK_RETURN);
+    Check(probe::WaitFor([&] { return ::SendMessageA(main.grid, LVM_GETSELECTEDCOUNT, 0, 0) == 0; }),
+          "Enter recalculates, leaving no row selected");
+    CheckGridShows(main, CombatIndex, 0);
+}
+
 bool PutOnClipboard(std::string_view text)
 {
     if (!::OpenClipboard(nullptr))
@@ -594,6 +626,7 @@ constexpr Scenario Scenarios[] = {
     {"typing_does_not_recalculate", TypingDoesNotRecalculate},
     {"combat_then_prayer_leaves_five_columns", CombatThenPrayerLeavesFiveColumns},
     {"pasted_negative_xp", PastedNegativeXp},
+    {"grid_keys_find_rows", GridKeysFindRows},
     {"rating_window_enter_recalc_escape", RatingWindow},
     {"about_box_from_system_command", AboutBoxFromSystemCommand},
     {"system_menu_by_alt_space", SystemMenuByAltSpace},

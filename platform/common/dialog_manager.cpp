@@ -1,0 +1,125 @@
+#include "platform/common/dialog_manager.h"
+
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/common/handle_registry.h"
+
+namespace common {
+namespace {
+
+HandleRegistry<WindowRecord>& Windows()
+{
+    static HandleRegistry<WindowRecord> windows;
+    return windows;
+}
+
+}  // namespace
+
+DialogManager::DialogManager(const DialogTemplate& tmpl, CWnd* owner)
+    : m_template(&tmpl),
+      m_owner(owner),
+      m_self{this, nullptr, 0, std::string(tmpl.caption), {}},
+      m_systemMenu(StandardSystemMenu())
+{
+    Windows().Add(m_self);
+    m_controls.reserve(tmpl.items.size());
+    for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
+        const DialogItem& item = tmpl.items[i];
+        m_controls.push_back(std::make_unique<WindowRecord>(WindowRecord{this, &item, i, std::string(item.text), {}}));
+        Windows().Add(*m_controls.back());
+    }
+}
+
+DialogManager::~DialogManager()
+{
+    for (auto& control : m_controls)
+        Windows().Remove(*control);
+    Windows().Remove(m_self);
+}
+
+std::optional<std::size_t> DialogManager::IndexOf(const WindowRecord* control) const
+{
+    if (!control || control->dialog != this || control->IsDialog())
+        return std::nullopt;
+    return control->index;
+}
+
+WindowRecord* DialogManager::FindControl(int id)
+{
+    for (auto& control : m_controls) {
+        if (control->Id() == id)
+            return control.get();
+    }
+    return nullptr;
+}
+
+void DialogManager::End(int result)
+{
+    m_result = result;
+    m_ended = true;
+    OnEnd(result);
+}
+
+WindowRecord* FindRecord(HWND handle)
+{
+    return Windows().Find(handle);
+}
+
+DialogManager* FindDialog(HWND handle)
+{
+    WindowRecord* window = FindRecord(handle);
+    return window && window->IsDialog() ? window->dialog : nullptr;
+}
+
+WindowRecord* FindControl(HWND handle, ControlClass controlClass)
+{
+    WindowRecord* window = FindRecord(handle);
+    return window && !window->IsDialog() && window->Class() == controlClass ? window : nullptr;
+}
+
+}  // namespace common
+
+// The handle-level operations that are the dialog manager's alone.
+namespace backend {
+
+void EndDialog(HWND dialog, int result)
+{
+    if (common::DialogManager* running = common::FindDialog(dialog))
+        running->End(result);
+}
+
+HWND GetDlgItem(HWND dialog, int id)
+{
+    common::DialogManager* running = common::FindDialog(dialog);
+    common::WindowRecord* control = running ? running->FindControl(id) : nullptr;
+    return control ? common::DialogManager::HandleOf(*control) : nullptr;
+}
+
+ControlClass GetControlClass(HWND control)
+{
+    const common::WindowRecord* record = common::FindRecord(control);
+    return record ? record->Class() : ControlClass::Static;
+}
+
+int GetSystemMetrics(int index)
+{
+    return common::SystemMetric(index);
+}
+
+// A system menu's handle is its dialog's, so it is as live as the dialog.
+HMENU GetSystemMenu(HWND window)
+{
+    return common::FindDialog(window) ? reinterpret_cast<HMENU>(window) : nullptr;
+}
+
+bool AppendMenu(HMENU menu, UINT flags, UINT_PTR id, std::string_view text)
+{
+    common::DialogManager* running = common::FindDialog(reinterpret_cast<HWND>(menu));
+    if (!running)
+        return false;
+    running->SystemMenu().push_back(common::AppendedEntry(flags, id, text));
+    return true;
+}
+
+}  // namespace backend

@@ -1,0 +1,102 @@
+// A running dialog as the dialog manager keeps it, for a backend whose
+// toolkit has no dialog manager of its own: one record for the dialog and
+// one per control of its template, which the handles point at. The
+// backend's dialog derives from DialogManager, makes the toolkit's widgets
+// beside the records, forwards raw input to the rules (dialog_rules.h) and
+// carries out what they decide. The handle-level operations that need no
+// toolkit (GetDlgItem, the control class, the system menu, the system
+// metrics, EndDialog) are written here once, for every such backend.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/common/dialog_rules.h"
+#include "platform/dialog_template.h"
+#include "platform/wintypes.h"
+
+class CWnd;
+
+namespace common {
+
+class DialogManager;
+
+// A dialog or one of its controls. An HWND points at one of these.
+struct WindowRecord {
+    DialogManager* dialog;
+    const DialogItem* item;          // the control's template entry; nullptr for the dialog
+    std::size_t index;               // the control's place in the template; 0 for the dialog
+    std::string text;                // the caption, or a static's, button's or list's text
+    std::vector<std::string> items;  // a combobox's entries
+
+    bool IsDialog() const { return item == nullptr; }
+    int Id() const { return item ? item->id : 0; }
+    ControlClass Class() const { return item ? item->controlClass : ControlClass::Static; }
+};
+
+class DialogManager {
+public:
+    DialogManager(const DialogTemplate& tmpl, CWnd* owner);
+    DialogManager(const DialogManager&) = delete;
+    DialogManager& operator=(const DialogManager&) = delete;
+    virtual ~DialogManager();
+
+    const DialogTemplate& Template() const { return *m_template; }
+    std::span<const DialogItem> Items() const { return m_template->items; }
+    CWnd* Owner() const { return m_owner; }
+
+    WindowRecord& Self() { return m_self; }
+    HWND Handle() { return HandleOf(m_self); }
+    std::size_t ControlCount() const { return m_controls.size(); }
+    WindowRecord& Control(std::size_t index) { return *m_controls[index]; }
+    const WindowRecord& Control(std::size_t index) const { return *m_controls[index]; }
+    // The index of one of this dialog's control records, or nothing.
+    std::optional<std::size_t> IndexOf(const WindowRecord* control) const;
+    WindowRecord* FindControl(int id);
+
+    std::vector<MenuEntry>& SystemMenu() { return m_systemMenu; }
+
+    // Commands from a control, and system commands from the window menu or
+    // a key, to the window object; nothing once it ends or goes.
+    void SendCommand(int id, UINT code);
+    // The owner's handler first; what is left to do for the toolkit
+    // (SystemAction::Move) is returned, a Cancel is sent already.
+    SystemAction ChooseSystemCommand(UINT_PTR id);
+
+    // EndDialog: ends the modal run; the backend stops its loop in OnEnd.
+    void End(int result);
+    bool Ended() const { return m_ended; }
+    int Result() const { return m_result; }
+    // From now on no command reaches the owner (the dialog is being taken down).
+    void Close() { m_closing = true; }
+    bool Closing() const { return m_closing; }
+
+    static HWND HandleOf(WindowRecord& window) { return reinterpret_cast<HWND>(&window); }
+
+protected:
+    virtual void OnEnd(int result) = 0;
+
+private:
+    const DialogTemplate* m_template;
+    CWnd* m_owner;
+    WindowRecord m_self;
+    std::vector<std::unique_ptr<WindowRecord>> m_controls;
+    std::vector<MenuEntry> m_systemMenu;
+    int m_result = IDCANCEL;
+    bool m_ended = false;
+    bool m_closing = false;
+};
+
+// The live record `handle` points at, or nullptr.
+WindowRecord* FindRecord(HWND handle);
+// The running dialog `handle` is the handle of, or nullptr.
+DialogManager* FindDialog(HWND handle);
+// The live control `handle`, when it is one of class `controlClass`.
+WindowRecord* FindControl(HWND handle, ControlClass controlClass);
+
+}  // namespace common

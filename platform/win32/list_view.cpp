@@ -1,0 +1,239 @@
+#include "platform/win32/list_view.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/common/list_store.h"
+
+namespace win32 {
+namespace {
+
+struct OwnerList {
+    HWND list;
+    common::ListStore cells;
+    // While its drawing is off the list is told of its new item count once,
+    // when drawing resumes, rather than once per inserted row.
+    bool held = false;
+};
+
+std::vector<std::unique_ptr<OwnerList>>& Lists()
+{
+    static std::vector<std::unique_ptr<OwnerList>> lists;
+    return lists;
+}
+
+OwnerList* Find(HWND list)
+{
+    for (const auto& owner : Lists()) {
+        if (owner->list == list)
+            return owner.get();
+    }
+    return nullptr;
+}
+
+OwnerList& Of(HWND list)
+{
+    if (OwnerList* found = Find(list))
+        return *found;
+    Lists().push_back(std::make_unique<OwnerList>(OwnerList{list, {}, false}));
+    return *Lists().back();
+}
+
+void TellItemCount(const OwnerList& owner)
+{
+    ::SendMessageA(owner.list, LVM_SETITEMCOUNT, owner.cells.Rows(), 0);
+}
+
+template <typename Char>
+void CopyText(std::string_view text, Char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return;
+    // The cells are ASCII, so each char widens to one UTF-16 unit unchanged.
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::transform(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(length), buffer,
+                   [](char c) { return static_cast<Char>(static_cast<unsigned char>(c)); });
+    buffer[length] = 0;
+}
+
+template <typename DispInfo>
+void GiveItem(const OwnerList& owner, DispInfo& info)
+{
+    auto& item = info.item;
+    if (item.mask & LVIF_TEXT)
+        CopyText(owner.cells.ItemText(item.iItem, item.iSubItem), item.pszText, item.cchTextMax);
+}
+
+template <typename Char>
+bool StartsWith(std::string_view text, const Char* prefix, bool whole)
+{
+    std::size_t i = 0;
+    for (; prefix[i]; ++i) {
+        const auto wanted = static_cast<unsigned long>(prefix[i]);
+        if (i >= text.size() || wanted > 0x7F ||
+            std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<int>(wanted)))
+            return false;
+    }
+    return !whole || i == text.size();
+}
+
+// The row a search of the first column finds, as the system's own list view
+// finds one when the user types its first characters: the first from
+// `start` whose text begins with (or, without LVFI_PARTIAL, is) the string,
+// ignoring case, going round to the top with LVFI_WRAP. -1 when none does.
+template <typename FindInfo>
+LRESULT FindRow(const OwnerList& owner, const FindInfo& request)
+{
+    const auto& find = request.lvfi;
+    if (!(find.flags & (LVFI_STRING | LVFI_PARTIAL)) || !find.psz)
+        return -1;
+    const int rows = static_cast<int>(owner.cells.Rows());
+    const int start = std::clamp(request.iStart, 0, rows);
+    const bool whole = !(find.flags & LVFI_PARTIAL);
+    const int searched = (find.flags & LVFI_WRAP) ? rows : rows - start;
+    for (int i = 0; i < searched; ++i) {
+        const int row = (start + i) % rows;
+        if (StartsWith(owner.cells.ItemText(row, 0), find.psz, whole))
+            return row;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool AnswerListRequest(const NMHDR& request, LRESULT& result)
+{
+    const OwnerList* owner = Find(request.hwndFrom);
+    if (!owner)
+        return false;
+    switch (request.code) {
+        case LVN_GETDISPINFOA:
+            GiveItem(*owner, *reinterpret_cast<NMLVDISPINFOA*>(const_cast<NMHDR*>(&request)));
+            result = 0;
+            return true;
+        case LVN_GETDISPINFOW:
+            GiveItem(*owner, *reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&request)));
+            result = 0;
+            return true;
+        case LVN_ODFINDITEMA:
+            result = FindRow(*owner, reinterpret_cast<const NMLVFINDITEMA&>(request));
+            return true;
+        case LVN_ODFINDITEMW:
+            result = FindRow(*owner, reinterpret_cast<const NMLVFINDITEMW&>(request));
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ForgetLists(HWND dialog)
+{
+    auto& lists = Lists();
+    std::erase_if(lists, [&](const auto& owner) { return ::IsChild(dialog, owner->list) != FALSE; });
+}
+
+}  // namespace win32
+
+namespace backend {
+
+DWORD ListGetExtendedStyle(HWND list)
+{
+    return static_cast<DWORD>(::SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+}
+
+void ListSetExtendedStyle(HWND list, DWORD style)
+{
+    ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(style));
+}
+
+void ListSetBkColor(HWND list, COLORREF color)
+{
+    ::SendMessageA(list, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(color));
+}
+
+void ListSetTextBkColor(HWND list, COLORREF color)
+{
+    ::SendMessageA(list, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(color));
+}
+
+void ListSetTextColor(HWND list, COLORREF color)
+{
+    ::SendMessageA(list, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(color));
+}
+
+int ListGetHeaderItemCount(HWND list)
+{
+    auto header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+    return header ? static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+bool ListDeleteAllItems(HWND list)
+{
+    win32::Of(list).cells.DeleteAllItems();
+    // The system forgets the selection and focus with the items.
+    return ::SendMessageA(list, LVM_DELETEALLITEMS, 0, 0) != FALSE;
+}
+
+// Columns are the system's (its header draws them and tells readers about
+// them); the store follows it, so that its cells line up with them.
+bool ListDeleteColumn(HWND list, int column)
+{
+    const bool deleted = ::SendMessageA(list, LVM_DELETECOLUMN, static_cast<WPARAM>(column), 0) != FALSE;
+    if (deleted)
+        win32::Of(list).cells.DeleteColumn(column);
+    return deleted;
+}
+
+int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
+{
+    std::string text(heading);
+    LVCOLUMNA info{};
+    info.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM | LVCF_WIDTH;
+    info.fmt = format;
+    info.pszText = text.data();
+    info.iSubItem = column;
+    info.cx = width;
+    const auto at = static_cast<int>(
+        ::SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info)));
+    if (at >= 0)
+        win32::Of(list).cells.InsertColumn(at, heading, format, width);
+    return at;
+}
+
+int ListInsertItem(HWND list, int item, std::string_view text)
+{
+    win32::OwnerList& owner = win32::Of(list);
+    const int at = owner.cells.InsertItem(item, text);
+    if (at >= 0 && !owner.held)
+        win32::TellItemCount(owner);
+    return at;
+}
+
+bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
+{
+    win32::OwnerList& owner = win32::Of(list);
+    const bool set = owner.cells.SetItemText(item, subItem, text);
+    if (set && !owner.held)
+        ::SendMessageA(list, LVM_REDRAWITEMS, static_cast<WPARAM>(item), static_cast<LPARAM>(item));
+    return set;
+}
+
+void ListSetRedraw(HWND list, bool redraw)
+{
+    if (!::IsWindow(list))
+        return;
+    win32::OwnerList& owner = win32::Of(list);
+    owner.held = !redraw;
+    if (redraw)
+        win32::TellItemCount(owner);
+    ::SendMessageA(list, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
+    if (redraw)
+        ::InvalidateRect(list, nullptr, TRUE);
+}
+
+}  // namespace backend

@@ -1,0 +1,258 @@
+// The dialog manager of the backends without one of their own: what a key
+// does, the tab walk and arrow groups, the default button, the system menu,
+// combobox text matching, the metrics, and the records that handles point at.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/common/dialog_manager.h"
+
+namespace common {
+
+void PrintTo(const KeyDecision& decision, std::ostream* out)
+{
+    constexpr const char* Actions[] = {"Pass", "Command", "SystemCommand", "Focus", "WindowMenu", "Swallow"};
+    *out << Actions[static_cast<int>(decision.action)] << " id 0x" << std::hex << decision.id << std::dec << " control "
+         << decision.control << (decision.forward ? " forward" : " backward");
+}
+
+void PrintTo(const MenuEntry& entry, std::ostream* out)
+{
+    *out << "{flags 0x" << std::hex << entry.flags << ", id 0x" << entry.id << std::dec << ", \"" << entry.text
+         << "\"}";
+}
+
+}  // namespace common
+
+namespace {
+
+using common::Key;
+using common::KeyDecision;
+using Action = KeyDecision::Action;
+using common::Alt;
+using common::Control;
+using common::NoModifier;
+using common::Shift;
+
+constexpr DWORD Stop = WS_TABSTOP;
+
+// A field with its label, a combobox with none, a group of two buttons (the
+// second the default) around a label, a button alone in its group, and one
+// that Tab passes by.
+// clang-format off
+constexpr std::array<DialogItem, 8> Items{{
+    //  id  class                  text       x  y  cx cy style
+    {  -1, ControlClass::Static,   "Name",    0, 0, 10, 8, WS_GROUP,                        0, 0, {}},  // 0
+    {  10, ControlClass::Edit,     "",        0, 0, 10, 8, Stop,                            0, 0, {}},  // 1
+    {  11, ControlClass::ComboBox, "",        0, 0, 10, 8, Stop,                            0, 0, {}},  // 2
+    {  20, ControlClass::Button,   "A",       0, 0, 10, 8, Stop | WS_GROUP,                 0, 0, {}},  // 3
+    {  -1, ControlClass::Static,   "between", 0, 0, 10, 8, 0,                               0, 0, {}},  // 4
+    {  21, ControlClass::Button,   "B",       0, 0, 10, 8, Stop | BS_DEFPUSHBUTTON,         0, 0, {}},  // 5
+    {  22, ControlClass::Button,   "Alone",   0, 0, 10, 8, Stop | WS_GROUP,                 0, 0, {}},  // 6
+    {  23, ControlClass::Button,   "Skipped", 0, 0, 10, 8, WS_GROUP,                        0, 0, {}},  // 7
+}};
+// clang-format on
+constexpr std::size_t None = 99;  // the dialog itself has the focus
+
+constexpr DialogTemplate Probed{7, "Probe", 0, 0, 100, 50, WS_CAPTION, 0, "MS Shell Dlg", 8, Items};
+
+struct KeyCase {
+    const char* rule;
+    std::size_t focused;
+    Key key;
+    unsigned modifiers;
+    KeyDecision expected;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << c.rule;
+}
+
+KeyDecision Focus(std::size_t control, bool forward)
+{
+    return {Action::Focus, 0, control, forward};
+}
+
+class Keys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(Keys, DecideWhatTheKeyDoes)
+{
+    const KeyCase& c = GetParam();
+    const auto focused = c.focused == None ? std::nullopt : std::optional<std::size_t>(c.focused);
+    EXPECT_EQ(common::DecideKey(Items, focused, c.key, c.modifiers), c.expected);
+}
+
+// clang-format off
+const KeyCase KeyCases[] = {
+    {"EnterPressesTheFocusedButton",          3, Key::Enter,  NoModifier, {Action::Command, 20}},
+    {"EnterElsewherePressesTheDefaultButton", 1, Key::Enter,  NoModifier, {Action::Command, 21}},
+    {"EnterWithShiftStillPresses",            1, Key::Enter,  Shift,      {Action::Command, 21}},
+    {"EnterWithControlIsTheControls",         1, Key::Enter,  Control,    {}},
+    {"EscapeCancels",                         2, Key::Escape, NoModifier, {Action::Command, IDCANCEL}},
+    {"EscapeWithAltIsTheControls",            2, Key::Escape, Alt,        {}},
+    {"F1AsksForHelp",                         1, Key::F1,     NoModifier, {Action::Command, ZENKEL_ID_HELP}},
+    {"ShiftF1IsTheControls",                  1, Key::F1,     Shift,      {}},
+    {"AltF4Closes",                           1, Key::F4,     Alt,        {Action::SystemCommand, SC_CLOSE}},
+    {"F4AloneIsTheControls",                  2, Key::F4,     NoModifier, {}},
+    {"AltSpaceOpensTheWindowMenu",            1, Key::Space,  Alt,        {Action::WindowMenu}},
+    {"SpaceAloneIsTheControls",               3, Key::Space,  NoModifier, {}},
+    {"ShiftF10OpensTheWindowMenu",            2, Key::F10,    Shift,      {Action::WindowMenu}},
+    {"F10AloneIsTheControls",                 2, Key::F10,    NoModifier, {}},
+    {"MenuKeyOpensTheWindowMenu",             None, Key::Menu, NoModifier, {Action::WindowMenu}},
+    {"TabGoesToTheNextTabStop",               1, Key::Tab,    NoModifier, Focus(2, true)},
+    {"TabSkipsStaticsAndNonTabStops",         6, Key::Tab,    NoModifier, Focus(1, true)},
+    {"ShiftTabGoesBackRoundTheStart",         1, Key::Tab,    Shift,      Focus(6, false)},
+    {"TabFromTheDialogGoesToTheFirstStop",    None, Key::Tab, NoModifier, Focus(1, true)},
+    {"ShiftTabFromTheDialogGoesToTheLast",    None, Key::Tab, Shift,      Focus(6, false)},
+    {"ControlTabIsTheControls",               1, Key::Tab,    Control,    {}},
+    {"DownMovesWithinTheGroupPastStatics",    3, Key::Down,   NoModifier, Focus(5, true)},
+    {"RightWrapsWithinTheGroup",              5, Key::Right,  NoModifier, Focus(3, true)},
+    {"UpWrapsBackWithinTheGroup",             3, Key::Up,     NoModifier, Focus(5, false)},
+    {"ArrowOnAButtonAloneGoesNowhere",        6, Key::Left,   NoModifier, {Action::Swallow}},
+    {"ArrowsInAFieldAreTheFields",            1, Key::Down,   NoModifier, {}},
+    {"ArrowsInAComboboxAreTheComboboxs",      2, Key::Up,     NoModifier, {}},
+    {"ShiftArrowOnAButtonIsTheButtons",       3, Key::Down,   Shift,      {}},
+    {"OtherKeysAreTheControls",               1, Key::Other,  NoModifier, {}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(DialogManager, Keys, testing::ValuesIn(KeyCases),
+                         [](const testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.rule); });
+
+TEST(DialogManager, EnterWithoutADefaultButtonSendsOk)
+{
+    constexpr std::array<DialogItem, 2> plain{{
+        {10, ControlClass::Edit, "", 0, 0, 10, 8, Stop, 0, 0, {}},
+        {20, ControlClass::Button, "A", 0, 0, 10, 8, Stop, 0, 0, {}},
+    }};
+    EXPECT_EQ(common::DecideKey(plain, 0, Key::Enter, NoModifier), (KeyDecision{Action::Command, IDOK}));
+    EXPECT_EQ(common::DefaultButtonLook(plain, 0), std::nullopt);
+}
+
+TEST(DialogManager, AFocusedButtonTakesTheDefaultLook)
+{
+    EXPECT_EQ(common::DefaultButtonLook(Items, 3), 3u);
+    EXPECT_EQ(common::DefaultButtonLook(Items, 1), 5u);
+    EXPECT_EQ(common::DefaultButtonLook(Items, std::nullopt), 5u);
+}
+
+TEST(DialogManager, TheFirstTabStopHasTheFocusWhenTheDialogOpens)
+{
+    EXPECT_EQ(common::FirstTabStop(Items), 1u);
+    constexpr std::array<DialogItem, 1> labels{{{-1, ControlClass::Static, "x", 0, 0, 1, 1, Stop, 0, 0, {}}}};
+    EXPECT_EQ(common::FirstTabStop(labels), 1u);
+    EXPECT_EQ(common::NextTabStop(labels, std::nullopt, true), 1u);
+}
+
+TEST(DialogManager, DialogUnitsFollowTheFont)
+{
+    // An alphabet 312 pixels wide is 6 a letter on average, 3 for half of it
+    // rounded; the unit is a quarter of that across and an eighth of 13 down.
+    const auto units = common::DialogUnits::ForFont(312, 13);
+    EXPECT_EQ(units.baseX, 6);
+    EXPECT_EQ(units.X(4), 6);
+    EXPECT_EQ(units.X(379), 569);  // 568.5, half away from zero
+    EXPECT_EQ(units.Y(8), 13);
+    EXPECT_EQ(units.Y(191), 310);  // 310.375
+}
+
+TEST(DialogManager, SettingAComboboxsTextSelectsTheEntryOfThatText)
+{
+    const std::vector<std::string> entries{"Combat", "Mining", "Mining and more"};
+    EXPECT_EQ(common::ComboMatch(entries, "Mining"), 1);
+    EXPECT_EQ(common::ComboMatch(entries, "mINING"), 1);
+    EXPECT_EQ(common::ComboMatch(entries, "Min"), -1);
+    EXPECT_EQ(common::ComboMatch(entries, ""), -1);
+    EXPECT_EQ(common::ComboMatch({}, "Mining"), -1);
+}
+
+TEST(DialogManager, SystemCommandsDoWhatTheirMenuEntriesSay)
+{
+    EXPECT_EQ(common::DefaultSystemAction(SC_CLOSE), common::SystemAction::Cancel);
+    // The low four bits are the system's own and do not change the command.
+    EXPECT_EQ(common::DefaultSystemAction(SC_MOVE | 0x2), common::SystemAction::Move);
+    EXPECT_EQ(common::DefaultSystemAction(0x0010), common::SystemAction::None);
+}
+
+TEST(DialogManager, IconsAreThirtyTwoPixelsSquare)
+{
+    EXPECT_EQ(backend::GetSystemMetrics(SM_CXICON), 32);
+    EXPECT_EQ(backend::GetSystemMetrics(SM_CYICON), 32);
+    EXPECT_EQ(backend::GetSystemMetrics(0), 0);
+}
+
+// A running dialog without a toolkit: it remembers how it was ended.
+class Probe final : public common::DialogManager {
+public:
+    Probe() : DialogManager(Probed, nullptr) {}
+    std::vector<int> ends;
+
+protected:
+    void OnEnd(int result) override { ends.push_back(result); }
+};
+
+TEST(DialogManager, GetDlgItemFindsTheControlsOfItsOwnDialog)
+{
+    Probe probe;
+    Probe other;
+    const HWND combo = backend::GetDlgItem(probe.Handle(), 11);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(common::FindRecord(combo), &probe.Control(2));
+    EXPECT_EQ(backend::GetControlClass(combo), ControlClass::ComboBox);
+    EXPECT_EQ(backend::GetDlgItem(probe.Handle(), 99), nullptr);
+    EXPECT_NE(backend::GetDlgItem(other.Handle(), 11), combo);
+    // A control is no dialog to look in.
+    EXPECT_EQ(backend::GetDlgItem(combo, 11), nullptr);
+    EXPECT_EQ(common::FindControl(combo, ControlClass::Edit), nullptr);
+    EXPECT_EQ(probe.Control(0).text, "Name");
+    EXPECT_EQ(probe.Self().text, "Probe");
+}
+
+TEST(DialogManager, HandlesOfAGoneDialogAreRefused)
+{
+    HWND dialog;
+    HWND edit;
+    {
+        Probe probe;
+        dialog = probe.Handle();
+        edit = backend::GetDlgItem(dialog, 10);
+    }
+    EXPECT_EQ(common::FindRecord(dialog), nullptr);
+    EXPECT_EQ(common::FindRecord(edit), nullptr);
+    EXPECT_EQ(backend::GetDlgItem(dialog, 10), nullptr);
+    EXPECT_EQ(backend::GetSystemMenu(dialog), nullptr);
+    EXPECT_FALSE(backend::AppendMenu(reinterpret_cast<HMENU>(dialog), MF_STRING, 0x10, "&About"));
+}
+
+TEST(DialogManager, AppendMenuAddsToTheStandardEntries)
+{
+    Probe probe;
+    const HMENU menu = backend::GetSystemMenu(probe.Handle());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(backend::GetSystemMenu(backend::GetDlgItem(probe.Handle(), 10)), nullptr);
+    EXPECT_TRUE(backend::AppendMenu(menu, MF_SEPARATOR, 0x10, "ignored"));
+    EXPECT_TRUE(backend::AppendMenu(menu, MF_STRING, 0x10, "&About"));
+    const std::vector<common::MenuEntry> expected{{MF_STRING, SC_MOVE, "&Move"},
+                                                  {MF_STRING, SC_CLOSE, "&Close"},
+                                                  {MF_SEPARATOR, 0, ""},
+                                                  {MF_STRING, 0x10, "&About"}};
+    EXPECT_EQ(probe.SystemMenu(), expected);
+}
+
+TEST(DialogManager, EndDialogEndsTheRunWithItsResult)
+{
+    Probe probe;
+    EXPECT_FALSE(probe.Ended());
+    backend::EndDialog(backend::GetDlgItem(probe.Handle(), 10), 5);  // a control is no dialog
+    backend::EndDialog(probe.Handle(), 7);
+    EXPECT_TRUE(probe.Ended());
+    EXPECT_EQ(probe.Result(), 7);
+    EXPECT_EQ(probe.ends, std::vector<int>{7});
+}
+
+}  // namespace
