@@ -540,13 +540,13 @@ void NotifyCurrentItemChanged(QComboBox* combo)
     QAccessible::updateAccessibility(&focus);
 }
 
-void NotifyListClosed(QComboBox* combo)
+void NotifyFocusBack(QWidget* widget)
 {
-    // The box never lost the keyboard focus to its list, so Qt tells no
-    // focus change; a reader still sits on the list's item.
-    if (!QAccessible::isActive() || !combo->hasFocus())
+    // The widget never lost the keyboard focus to the popup, so Qt tells no
+    // focus change; a reader would still sit on the popup's item.
+    if (!widget || !QAccessible::isActive() || !widget->hasFocus())
         return;
-    QAccessibleEvent focus(combo, QAccessible::Focus);
+    QAccessibleEvent focus(widget, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
 }
 

@@ -16,8 +16,8 @@ void NotifyEnabledChanged(QWidget* dialog);
 // Tells assistive technology that the current item of `combo` changed, and
 // keeps its list's selection on that item.
 void NotifyCurrentItemChanged(QComboBox* combo);
-// Tells assistive technology that the focus is back on `combo` after its
-// list closed.
-void NotifyListClosed(QComboBox* combo);
+// Tells assistive technology that the focus is back on `widget` after a
+// popup (a drop-down list, a menu) closed over it.
+void NotifyFocusBack(QWidget* widget);
 
 }  // namespace qtbackend

@@ -45,7 +45,7 @@ int ComboBox::SetCurSel(int index)
 void ComboBox::hidePopup()
 {
     QComboBox::hidePopup();
-    NotifyListClosed(this);
+    NotifyFocusBack(this);
 }
 
 void ComboBox::TypeAhead(const QString& text)

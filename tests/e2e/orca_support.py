@@ -17,7 +17,9 @@ import time
 
 from gi.repository import Gio, GLib
 
-SPOKEN = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'")
+# A spoken line: "HH:MM:SS.micro - SPEECH OUTPUT: 'text'", then perhaps the
+# voice and the voice's settings.
+SPOKEN = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(?:voice=\S+\s*)?(?:\{.*\})?$")
 STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - ")
 
 
@@ -146,8 +148,8 @@ def press(keys):
 
 
 def run_steps(orca, steps, opening_wait):
-    """Presses each step's keys; returns the time the last step ended."""
-    steps[0].started = now()
+    """Presses each step's keys after the opening (whose start the caller
+    set); returns the time the last step ended."""
     time.sleep(opening_wait)
     for step in steps[1:]:
         step.started = now()
