@@ -3,6 +3,9 @@
 #     (core/ also -> catalogue/)
 #   platform/*.h, platform/common/ -> the standard library, platform/
 #   platform/<backend>/ -> its toolkit, platform/*.h, platform/common/, itself
+#   platform/web/protocol/ (the generator of the page's numbers and ids) ->
+#     the standard library, platform/*.h, platform/common/, platform/web/,
+#     res/resource.h
 #   res/ -> the standard library, platform/*.h, itself, the version header
 #   combat/ (the rating window), ui/ -> the standard library, platform/*.h,
 #     res/, the logic layer, combat/, ui/
@@ -26,6 +29,7 @@ set(rules
     "platform/qt/*"               "^platform/([^/]+\\.h|common/|qt/)"                    "."
     "platform/win32/*"            "^platform/([^/]+\\.h|common/|win32/)"                 "."
     "platform/web/*"              "^platform/([^/]+\\.h|common/|web/)"                   "."
+    "platform/web/protocol/*"     "^(platform/([^/]+\\.h|common/|web/)|res/resource\\.h$)" "${std}"
     "res/*"                       "^(platform/[^/]+\\.h|res/|version\\.h$|resource\\.h$)" "${std}"
     "combat/combat_level_dlg.*"   "^(platform/[^/]+\\.h|res/|core/|catalogue/|combat/)"  "${std}"
     "ui/*"                        "^(platform/[^/]+\\.h|res/|core/|catalogue/|combat/|ui/)" "${std}"

@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh run|deb|test|web
 set -eu
 
-common="cmake ninja-build g++ pkg-config qt6-base-dev"
+common="cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev"
 case "${1:-test}" in
     run) wanted="$common" ;;
     deb) wanted="$common dpkg-dev file" ;;

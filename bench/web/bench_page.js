@@ -28,8 +28,8 @@ const WATCH = `(() => {
     channel.port2.postMessage(0);
   });
   const observer = new MutationObserver(() => {
-    const body = document.querySelector('table tbody');
-    if (body && body.rows.length === 98) { observer.disconnect(); done(); }
+    const rows = document.querySelectorAll('[role="table"] [role="cell"]:first-child');
+    if (rows.length === 98) { observer.disconnect(); done(); }
   });
   observer.observe(document, { childList: true, subtree: true });
 })();`;
@@ -62,7 +62,7 @@ async function navigation(browser, url) {
 async function writeStaticPage(browser, file) {
   const tab = await h.open(browser, h.fileUrl(page));
   const html = await tab.evaluate(() => {
-    const style = document.querySelector('style').outerHTML;
+    const style = '<link rel="stylesheet" href="' + new URL('zenkel.css', location.href).href + '">';
     const list = document.querySelector('[data-template="102"] .zk-list').cloneNode(true);
     list.style.position = 'absolute';
     list.style.width = '734px';
@@ -84,14 +84,16 @@ async function recalculations(tab) {
     }));
     const edit = document.querySelector('[data-template="102"] [data-id="1000"]');
     const recalc = document.querySelector('[data-template="102"] [data-id="1002"]');
-    const tbody = document.querySelector('[data-template="102"] table tbody');
-    const cells = Array.from(tbody.rows, (row) => Array.from(row.cells, (cell) => cell.textContent));
+    const rowsOf = () => Array.from(document.querySelectorAll('[data-template="102"] [role="table"] [role="row"]'))
+      .filter((row) => row.querySelector('[role="cell"]'));
+    const cells = rowsOf().map((row) => Array.from(row.children, (cell) => cell.textContent));
 
     // The floor: the same cells into a table of the same look, by plain JavaScript.
-    const floorTable = document.querySelector('[data-template="102"] .zk-list').cloneNode(true);
+    const floorTable = document.createElement('table');
+    floorTable.style.position = 'absolute';
     floorTable.style.top = '420px';
     document.querySelector('[data-template="102"] .zk-client').appendChild(floorTable);
-    const floorBody = floorTable.querySelector('tbody');
+    const floorBody = floorTable.createTBody();
     const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;');
     const fill = (rows) => {
       let html = '';
@@ -107,9 +109,10 @@ async function recalculations(tab) {
       edit.value = String(i % 2);
       let start = performance.now();
       recalc.click();
-      await ZenkelDom.whenIdle();
+      await window.__zenkelIdle();
       program.push((await painted()) - start);
-      if (tbody.rows.length !== 98 || tbody.rows[0].cells.length !== 70) throw new Error('grid not 70 x 98');
+      const shown = rowsOf();
+      if (shown.length !== 98 || shown[0].children.length !== 70) throw new Error('grid not 70 x 98');
 
       await painted();
       floorBody.textContent = '';

@@ -43,14 +43,18 @@ public:
     }
     void SetColumnWidth(int column, int width);
 
-private:
-    // Where a cell's text lies in m_text; an empty cell is {0, 0}.
+    // Where a cell's text lies in Text(); an empty cell is {0, 0}.
     struct Cell {
         std::uint32_t offset;
         std::uint32_t length;
     };
-
+    // The cells row by row, Stride() to a row, and the buffer their texts
+    // lie in: the whole grid, for a view that takes it in one piece.
+    const std::vector<Cell>& Cells() const { return m_cells; }
+    std::string_view Text() const { return m_text; }
     std::size_t Stride() const { return std::max<std::size_t>(m_columns.size(), 1); }
+
+private:
     // Gives every row `stride` cells, a new empty one at `inserted` or
     // without the one at `erased`.
     void Restride(std::size_t stride, std::size_t inserted, std::size_t erased);

@@ -102,12 +102,15 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
     webdom::CreateDialog(dialog.key, parent ? parent->key : 0, tmpl.id, tmpl.caption, PixelsX(tmpl.cx),
                          PixelsY(tmpl.cy), (tmpl.style & WS_SYSMENU) != 0, (tmpl.exStyle & WS_EX_APPWINDOW) != 0);
     const auto templateText = [&](std::size_t label) { return tmpl.items[label].text; };
+    // A control's far edges are mapped like its near ones, so controls that
+    // meet in the template meet on the page instead of overlapping a pixel.
     for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
         const DialogItem& item = tmpl.items[i];
         const std::string name = common::AccessibleName(tmpl.items, i, templateText).value_or(std::string());
         webdom::CreateControl(dialog.key, dialog.KeyOf(i), static_cast<int>(item.controlClass), item.id, item.style,
-                              item.text, PixelsX(item.x), PixelsY(item.y), PixelsX(item.cx), PixelsY(item.cy), name,
-                              i == defaultButton, common::TakesDigitsOnly(item));
+                              item.text, PixelsX(item.x), PixelsY(item.y), PixelsX(item.x + item.cx) - PixelsX(item.x),
+                              PixelsY(item.y + item.cy) - PixelsY(item.y), name, i == defaultButton,
+                              common::TakesDigitsOnly(item));
         const DWORD type = item.style & SS_TYPEMASK;
         if (item.controlClass == ControlClass::Static && (type == SS_ICON || type == SS_BITMAP)) {
             const auto bytes =
@@ -124,27 +127,24 @@ void SendList(const ControlRef& control)
 {
     const ListModel& list = *control.dialog->lists[control.index];
     const common::ListStore& cells = list.cells;
-    std::string columns;
-    for (const common::ListStore::Column& column : cells.Columns()) {
-        columns += std::to_string(column.format);
-        columns += '\x1f';
-        columns += std::to_string(column.width);
-        columns += '\x1f';
-        columns += column.heading;
-        columns += '\x1e';
-    }
-    const int columnCount = static_cast<int>(cells.Columns().size());
-    std::string rows;
-    for (int row = 0; row < static_cast<int>(cells.Rows()); ++row) {
-        for (int column = 0; column < columnCount; ++column) {
-            if (column > 0)
-                rows += '\x1f';
-            rows += cells.ItemText(row, column);
-        }
-        rows += '\x1e';
-    }
-    webdom::FillList(control.Key(), columns, rows, (list.extendedStyle & LVS_EX_GRIDLINES) != 0, list.background,
-                     list.textBackground, list.textColour);
+    std::vector<webdom::GridColumn> columns;
+    columns.reserve(cells.Columns().size());
+    for (const common::ListStore::Column& column : cells.Columns())
+        columns.push_back(webdom::GridColumn{column.format, column.width, column.heading.data(),
+                                             static_cast<int>(column.heading.size())});
+    const std::string_view text = cells.Text();
+    const webdom::Grid grid{columns.data(),
+                            static_cast<int>(columns.size()),
+                            cells.Cells().data(),
+                            static_cast<int>(cells.Rows()),
+                            static_cast<int>(cells.Stride()),
+                            text.data(),
+                            static_cast<int>(text.size()),
+                            (list.extendedStyle & LVS_EX_GRIDLINES) != 0 ? 1 : 0,
+                            list.background,
+                            list.textBackground,
+                            list.textColour};
+    webdom::FillList(control.Key(), grid);
 }
 
 // Runs `change` on list `handle`; a list no handler holds is drawn at once.
@@ -174,15 +174,15 @@ void FocusControl(const Dialog& dialog, std::size_t index)
 
 void OpenSystemMenu(Dialog& dialog, int x, int y)
 {
-    std::string entries;
+    std::vector<webdom::MenuEntry> entries;
     for (const common::MenuEntry& entry : dialog.SystemMenu()) {
-        entries += std::to_string(entry.flags & MF_SEPARATOR ? 0 : entry.id);
-        entries += '\x1f';
-        if (!(entry.flags & MF_SEPARATOR))
-            entries += entry.text;
-        entries += '\x1e';
+        if (entry.flags & MF_SEPARATOR)
+            entries.push_back(webdom::MenuEntry{0, nullptr, 0});
+        else
+            entries.push_back(
+                webdom::MenuEntry{static_cast<int>(entry.id), entry.text.data(), static_cast<int>(entry.text.size())});
     }
-    webdom::OpenMenu(dialog.key, entries, x, y);
+    webdom::OpenMenu(dialog.key, entries.data(), static_cast<int>(entries.size()), x, y);
 }
 
 void ChooseSystemCommand(Dialog& dialog, UINT_PTR id)
@@ -218,9 +218,9 @@ common::Key KeyOf(webdom::KeyCode code)
 
 void HandleKey(Dialog& dialog, const webdom::Event& event)
 {
-    const std::optional<std::size_t> focused = dialog.IndexOfKey(event.b);
-    const common::KeyDecision decision = common::DecideKey(
-        dialog.Items(), focused, KeyOf(static_cast<webdom::KeyCode>(event.a)), static_cast<unsigned>(event.c));
+    const std::optional<std::size_t> focused = dialog.IndexOfKey(event.control);
+    const common::KeyDecision decision =
+        common::DecideKey(dialog.Items(), focused, KeyOf(event.key), static_cast<unsigned>(event.modifiers));
     switch (decision.action) {
         case common::KeyDecision::Action::Command:
             dialog.SendCommand(static_cast<int>(decision.id), BN_CLICKED);
@@ -245,16 +245,16 @@ void Handle(Dialog& dialog, const webdom::Event& event)
 {
     switch (event.kind) {
         case webdom::EventKind::Command:
-            dialog.SendCommand(event.a, static_cast<UINT>(event.b));
+            dialog.SendCommand(event.id, static_cast<UINT>(event.notification));
             break;
         case webdom::EventKind::Key:
             HandleKey(dialog, event);
             break;
         case webdom::EventKind::Menu:
-            OpenSystemMenu(dialog, event.a, event.b);
+            OpenSystemMenu(dialog, event.x, event.y);
             break;
         case webdom::EventKind::SysCommand:
-            ChooseSystemCommand(dialog, static_cast<UINT_PTR>(event.a));
+            ChooseSystemCommand(dialog, static_cast<UINT_PTR>(event.command));
             break;
     }
 }

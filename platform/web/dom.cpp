@@ -5,9 +5,9 @@
 #include <emscripten.h>
 
 // clang-format off
-EM_ASYNC_JS(void, zdom_wait_event, (int* out), {
-    const e = await ZenkelDom.next();
-    for (let i = 0; i < 5; i++) HEAP32[(out >> 2) + i] = e[i] | 0;
+EM_ASYNC_JS(void, zdom_wait_event, (webdom::Event* out), {
+    const event = await ZenkelDom.next();
+    ZenkelDom.store(HEAP32, out, ZenkelProtocol.Event, event);
 });
 EM_JS(void, zdom_measure_font, (int pointSize, const char* text, int length, int* out), {
     const size = ZenkelDom.measureFont(pointSize, UTF8ToString(text, length));
@@ -45,14 +45,16 @@ EM_JS(void, zdom_combo_add, (int key, const char* text, int length), {
 });
 EM_JS(void, zdom_combo_select, (int key, int index), { ZenkelDom.comboSelect(key, index); });
 EM_JS(int, zdom_combo_selection, (int key), { return ZenkelDom.comboSelection(key); });
-EM_JS(void, zdom_fill_list, (int key, const char* columns, int columnsLength, const char* rows, int rowsLength,
-                             int gridLines, unsigned background, unsigned textBackground, unsigned textColour), {
-    ZenkelDom.fillList(key, UTF8ToString(columns, columnsLength), UTF8ToString(rows, rowsLength), gridLines,
-                       background >>> 0, textBackground >>> 0, textColour >>> 0);
-});
+EM_JS(void, zdom_fill_list, (int key, const webdom::Grid* grid), { ZenkelDom.fillList(key, HEAP32, grid); });
 EM_JS(void, zdom_focus, (int key, int selectAll), { ZenkelDom.focus(key, selectAll); });
-EM_JS(void, zdom_open_menu, (int dialogKey, const char* entries, int length, int x, int y), {
-    ZenkelDom.openMenu(dialogKey, UTF8ToString(entries, length), x, y);
+EM_JS(void, zdom_open_menu, (int dialogKey, const webdom::MenuEntry* entries, int count, int x, int y), {
+    const record = ZenkelProtocol.MenuEntry;
+    const list = [];
+    for (let i = 0; i < count; i++) {
+        const entry = ZenkelDom.load(HEAP32, entries + i * record.size, record);
+        list.push({ command: entry.command, text: UTF8ToString(entry.text, entry.length) });
+    }
+    ZenkelDom.openMenu(dialogKey, list, x, y);
 });
 EM_JS(void, zdom_start_move, (int dialogKey), { ZenkelDom.startMove(dialogKey); });
 EM_JS(void, zdom_program_ended, (int code), { ZenkelDom.programEnded(code); });
@@ -70,9 +72,9 @@ int Length(std::string_view text)
 
 Event WaitEvent()
 {
-    int fields[5] = {};
-    zdom_wait_event(fields);
-    return Event{static_cast<EventKind>(fields[0]), fields[1], fields[2], fields[3], fields[4]};
+    Event event{};
+    zdom_wait_event(&event);
+    return event;
 }
 
 void MeasureFont(int pointSize, std::string_view text, int* width, int* height)
@@ -87,7 +89,7 @@ void CreateDialog(int key, int parentKey, int templateId, std::string_view capti
                   bool closeButton, bool appWindow)
 {
     zdom_create_dialog(key, parentKey, templateId, caption.data(), Length(caption), width, height,
-                       (closeButton ? 1 : 0) | (appWindow ? 2 : 0));
+                       (closeButton ? DialogCloseButton : 0) | (appWindow ? DialogAppWindow : 0));
 }
 
 void DestroyDialog(int key)
@@ -99,7 +101,8 @@ void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned st
                    int y, int width, int height, std::string_view name, bool isDefault, bool digitsOnly)
 {
     zdom_create_control(dialogKey, key, controlClass, id, style, text.data(), Length(text), x, y, width, height,
-                        name.data(), Length(name), (isDefault ? 1 : 0) | (digitsOnly ? 2 : 0));
+                        name.data(), Length(name),
+                        (isDefault ? ControlDefault : 0) | (digitsOnly ? ControlDigitsOnly : 0));
 }
 
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size)
@@ -145,11 +148,9 @@ int ComboSelection(int key)
     return zdom_combo_selection(key);
 }
 
-void FillList(int key, std::string_view columns, std::string_view rows, bool gridLines, unsigned background,
-              unsigned textBackground, unsigned textColour)
+void FillList(int key, const Grid& grid)
 {
-    zdom_fill_list(key, columns.data(), Length(columns), rows.data(), Length(rows), gridLines ? 1 : 0, background,
-                   textBackground, textColour);
+    zdom_fill_list(key, &grid);
 }
 
 void Focus(int key, bool selectAll)
@@ -157,9 +158,9 @@ void Focus(int key, bool selectAll)
     zdom_focus(key, selectAll ? 1 : 0);
 }
 
-void OpenMenu(int dialogKey, std::string_view entries, int x, int y)
+void OpenMenu(int dialogKey, const MenuEntry* entries, int count, int x, int y)
 {
-    zdom_open_menu(dialogKey, entries.data(), Length(entries), x, y);
+    zdom_open_menu(dialogKey, entries, count, x, y);
 }
 
 void StartMove(int dialogKey)

@@ -7,9 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/list_store.h"
+#include "platform/wintypes.h"
+
 namespace webdom {
 
-// What a DOM handler queued for the modal loop.
+// What a DOM handler queued for the modal loop. The page writes an event
+// into the program's memory field by field, at the offsets the generated
+// protocol file gives (see page_protocol.cpp).
 enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4 };
 // The keys the dialog manager may take; the page forwards only these.
 enum class KeyCode {
@@ -26,11 +31,19 @@ enum class KeyCode {
 
 struct Event {
     EventKind kind;
-    int dialog;  // key of the dialog the event belongs to
-    int a;       // command: control id; key: KeyCode; menu: x; system command: id
-    int b;       // command: notification code; key: key of the focused control; menu: y
-    int c;       // key: the modifiers held, common::KeyModifier bits
+    int dialog;        // key of the dialog the event belongs to
+    int id;            // command: the control's id
+    int notification;  // command: the notification code
+    KeyCode key;       // key: which key
+    int control;       // key: key of the focused control, 0 for none
+    int modifiers;     // key: the modifiers held, common::KeyModifier bits
+    int x, y;          // menu: where it opens, in page pixels; -1, -1 under the caption
+    int command;       // system command: its id
 };
+
+// Flags of CreateDialog and CreateControl as the page reads them.
+enum DialogFlag { DialogCloseButton = 1, DialogAppWindow = 2 };
+enum ControlFlag { ControlDefault = 1, ControlDigitsOnly = 2 };
 
 // Waits until the page has an event and takes it; the program sleeps meanwhile.
 Event WaitEvent();
@@ -51,12 +64,37 @@ std::string GetText(int key);
 void ComboAdd(int key, std::string_view text);
 void ComboSelect(int key, int index);
 int ComboSelection(int key);
-// columns: "format\x1fwidth\x1fheading\x1e" each; rows: cells split by \x1f, rows ended by \x1e.
-void FillList(int key, std::string_view columns, std::string_view rows, bool gridLines, unsigned background,
-              unsigned textBackground, unsigned textColour);
+// The whole grid as the list store keeps it: one UTF-8 buffer and where
+// each cell's text lies in it. The page reads it in place, during the call.
+struct GridColumn {
+    int format;
+    int width;  // pixels
+    const char* heading;
+    int headingLength;
+};
+struct Grid {
+    const GridColumn* columns;
+    int columnCount;
+    const common::ListStore::Cell* cells;  // row by row, `stride` cells a row
+    int rows;
+    int stride;
+    const char* text;
+    int textLength;
+    int gridLines;
+    COLORREF background;
+    COLORREF textBackground;
+    COLORREF textColour;
+};
+void FillList(int key, const Grid& grid);
 void Focus(int key, bool selectAll);
-// entries: "id\x1ftext\x1e" each, a separator with an empty text; x < 0 opens it under the caption.
-void OpenMenu(int dialogKey, std::string_view entries, int x, int y);
+// One entry of the window menu; a separator has no text.
+struct MenuEntry {
+    int command;
+    const char* text;
+    int length;
+};
+// x < 0 opens the menu under the caption.
+void OpenMenu(int dialogKey, const MenuEntry* entries, int count, int x, int y);
 void StartMove(int dialogKey);
 void ProgramEnded(int code);
 

@@ -5,20 +5,8 @@
 'use strict';
 
 var ZenkelDom = (function () {
-  const EventKind = { Command: 1, Key: 2, Menu: 3, SysCommand: 4 };
-  const KeyCode = { Enter: 1, Escape: 2, Tab: 3, F1: 4, ArrowBack: 5, ArrowForward: 6, Space: 7, F10: 8, Menu: 9 };
-  const Modifier = { Shift: 1, Control: 2, Alt: 4, Meta: 8 };
-  const BN_CLICKED = 0;
-  const CBN_SELCHANGE = 1;
-  const ES_READONLY = 0x800;
-  const SS_TYPEMASK = 0x1f;
-  const SS_ICON = 0x3;
-  const SS_BITMAP = 0xe;
-  const SS_NOPREFIX = 0x80;
-  const SS_SUNKEN = 0x1000;
-  const WS_BORDER = 0x800000;
-  const LVCFMT_RIGHT = 1;
-  const LVCFMT_CENTER = 2;
+  const P = ZenkelProtocol;
+  const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification, SysCommand } = P;
   // What an edit control holds at most, in UTF-16 units, as on the desktop.
   const EDIT_LIMIT = 32767;
   const FONT_FAMILY = 'Tahoma, "DejaVu Sans", "Liberation Sans", Arial, sans-serif';
@@ -27,36 +15,56 @@ var ZenkelDom = (function () {
   const dialogs = []; // open dialogs, innermost last
   const queue = [];
   let wake = null;
-  let idle = [];
+  let waking = false;
   let menu = null; // the open system menu
   let moving = null; // a dialog being moved from the system menu
-  let ended = false;
+
+  function resume() {
+    waking = false;
+    if (wake) {
+      const resumeProgram = wake;
+      wake = null;
+      resumeProgram();
+    }
+  }
+
+  // The program wakes for a repeat of a held key in a task of its own, after
+  // the input already waiting; a repeat equal to one still queued is dropped,
+  // so a key held while the program is busy does not pile up work.
+  const later = new MessageChannel();
+  later.port1.onmessage = resume;
+
+  function sameKey(a, b) {
+    return a.kind === EventKind.Key && a.dialog === b.dialog && a.key === b.key && a.control === b.control &&
+      a.modifiers === b.modifiers;
+  }
 
   function post(event) {
-    queue.push(event);
-    if (wake) {
-      const resume = wake;
-      wake = null;
-      resume();
+    if (event.repeat) {
+      const last = queue[queue.length - 1];
+      if (last && sameKey(last, event)) return;
+      queue.push(event);
+      if (!waking) {
+        waking = true;
+        later.port2.postMessage(0);
+      }
+      return;
     }
+    queue.push(event);
+    resume();
   }
 
   async function next() {
-    while (queue.length === 0) {
-      const waiters = idle;
-      idle = [];
-      for (let i = 0; i < waiters.length; i++) waiters[i]();
-      await new Promise((resume) => { wake = resume; });
-    }
+    while (queue.length === 0) await new Promise((resolve) => { wake = resolve; });
     return queue.shift();
   }
 
-  // Resolves once the program has handled every queued event and waits again.
-  function whenIdle() {
-    return new Promise((resolve) => {
-      if (ended || (wake && queue.length === 0)) resolve();
-      else idle.push(resolve);
-    });
+  // Writes `object`'s fields into the program's record at `address`, as 32-bit words.
+  function store(heap, address, record, object) {
+    const words = new Int32Array(heap.buffer);
+    const fields = record.fields;
+    const names = Object.keys(fields);
+    for (let i = 0; i < names.length; i++) words[(address + fields[names[i]]) >> 2] = object[names[i]] | 0;
   }
 
   function make(tag, className, parent) {
@@ -135,38 +143,31 @@ var ZenkelDom = (function () {
     menuButton.textContent = '\u2630';
     menuButton.addEventListener('click', () => {
       const box = menuButton.getBoundingClientRect();
-      post([EventKind.Menu, key, Math.round(box.left + window.scrollX), Math.round(box.bottom + window.scrollY), 0]);
+      post({ kind: EventKind.Menu, dialog: key, x: Math.round(box.left + window.scrollX),
+        y: Math.round(box.bottom + window.scrollY) });
     });
-    if (flags & 1) {
+    if (flags & DialogFlag.CloseButton) {
       const close = make('button', 'zk-bar-button', bar);
       close.type = 'button';
       close.tabIndex = -1;
       close.setAttribute('aria-label', 'Close');
       close.textContent = '\u2715';
-      close.addEventListener('click', () => post([EventKind.SysCommand, key, 0xf060, 0, 0]));
+      close.addEventListener('click', () => post({ kind: EventKind.SysCommand, dialog: key, command: SysCommand.SC_CLOSE }));
     }
     const client = make('div', 'zk-client', frame);
-    client.style.width = px(width);
-    client.style.height = px(height);
+    client.style.setProperty('--zk-width', px(width));
+    client.style.setProperty('--zk-height', px(height));
     const dialog = { key, frame, bar, client, defaultButton: null, lastFocus: null, returnFocus: document.activeElement };
     bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
-    if (flags & 2) document.title = caption;
+    if (flags & DialogFlag.AppWindow) document.title = caption;
 
-    // Place the main window near the top of the page, others over their owner.
-    let left;
-    let top;
     if (parent) {
-      const box = parent.frame.getBoundingClientRect();
-      left = box.left + window.scrollX + (box.width - frame.offsetWidth) / 2;
-      top = box.top + window.scrollY + (box.height - frame.offsetHeight) / 2;
+      frame.classList.add('zk-owned');
       parent.frame.inert = true;
       parent.frame.classList.add('zk-inactive');
-    } else {
-      left = (document.documentElement.clientWidth - frame.offsetWidth) / 2;
-      top = 24;
     }
-    frame.style.left = px(Math.max(0, Math.round(left)));
-    frame.style.top = px(Math.max(0, Math.round(top)));
+    // The layout places the main window near the top of the page, others over their owner.
+    ZenkelLayout.opened(dialog, parent);
     dialogs.push(dialog);
   }
 
@@ -176,10 +177,10 @@ var ZenkelDom = (function () {
     closeMenu(false);
     moving = null;
     dialogs.splice(dialogs.indexOf(dialog), 1);
+    ZenkelLayout.closed(dialog);
     for (const control of dialog.frame.querySelectorAll('[data-key]')) {
       nodes.delete(Number(control.dataset.key));
       if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
-      if (control.zkSheet) document.adoptedStyleSheets = document.adoptedStyleSheets.filter((s) => s !== control.zkSheet);
     }
     dialog.frame.remove();
     const below = active();
@@ -194,28 +195,29 @@ var ZenkelDom = (function () {
 
   function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags) {
     const dialog = dialogByKey(dialogKey);
+    const place = [x, y, width, height];
     let element;
     switch (controlClass) {
-      case 0: // push button
+      case ControlClass.Button:
         element = make('button', 'zk-button');
         element.type = 'button';
         withMnemonic(element, text);
-        if (flags & 1) {
+        if (flags & ControlFlag.Default) {
           element.classList.add('zk-default');
           dialog.defaultButton = element;
         }
-        element.addEventListener('click', () => post([EventKind.Command, dialogKey, id, BN_CLICKED, 0]));
+        element.addEventListener('click', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.BN_CLICKED }));
         break;
-      case 1: // edit
+      case ControlClass.Edit:
         element = make('input', 'zk-edit');
         element.type = 'text';
         element.value = text;
         element.maxLength = EDIT_LIMIT;
         element.spellcheck = false;
         element.autocomplete = 'off';
-        if (!(style & WS_BORDER)) element.classList.add('zk-flat');
-        if (style & ES_READONLY) element.readOnly = true;
-        if (flags & 2) {
+        if (!(style & Style.WS_BORDER)) element.classList.add('zk-flat');
+        if (style & Style.ES_READONLY) element.readOnly = true;
+        if (flags & ControlFlag.DigitsOnly) {
           element.inputMode = 'numeric';
           // Typed characters other than digits are refused; pasting goes around this.
           element.addEventListener('beforeinput', (event) => {
@@ -224,63 +226,56 @@ var ZenkelDom = (function () {
           });
         }
         break;
-      case 2: { // static
-        const type = style & SS_TYPEMASK;
-        if (type === SS_ICON || type === SS_BITMAP) {
+      case ControlClass.Static: {
+        const type = style & Style.SS_TYPEMASK;
+        if (type === Style.SS_ICON || type === Style.SS_BITMAP) {
           element = make('img', 'zk-picture');
           element.alt = name;
-          if (type === SS_ICON) {
+          if (type === Style.SS_ICON) {
             element.width = 32;
             element.height = 32;
           }
           width = height = 0;
         } else {
           element = make('label', 'zk-static');
-          if (style & SS_NOPREFIX) element.textContent = text;
+          if (style & Style.SS_NOPREFIX) element.textContent = text;
           else withMnemonic(element, text);
         }
-        if (style & SS_SUNKEN) element.classList.add('zk-sunken');
+        if (style & Style.SS_SUNKEN) element.classList.add('zk-sunken');
         break;
       }
-      case 3: { // drop-down list
+      case ControlClass.ComboBox: {
         element = make('select', 'zk-combo');
-        element.addEventListener('change', () => post([EventKind.Command, dialogKey, id, CBN_SELCHANGE, 0]));
+        element.addEventListener('change', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.CBN_SELCHANGE }));
         // The template's height includes the dropped-down list.
         height = 0;
         break;
       }
-      case 4: { // list view in report view
+      case ControlClass.ListView:
         element = make('div', 'zk-list');
-        if (style & WS_BORDER) element.classList.add('zk-sunken');
-        const table = make('table', '', element);
-        table.tabIndex = 0;
-        table.id = 'zk-table-' + key;
-        make('colgroup', '', table);
-        make('thead', '', table).appendChild(document.createElement('tr'));
-        make('tbody', '', table);
-        // The columns' alignments, as rules of a sheet of the list's own.
-        element.zkSheet = new CSSStyleSheet();
-        document.adoptedStyleSheets = document.adoptedStyleSheets.concat(element.zkSheet);
+        if (style & Style.WS_BORDER) element.classList.add('zk-sunken');
+        ZenkelGrid.create(element).id = 'zk-table-' + key;
         break;
-      }
     }
     element.dataset.key = key;
     if (id > 0) element.dataset.id = id;
     element.id = element.id || 'zk-' + key;
-    element.style.left = px(x);
-    element.style.top = px(y);
-    if (width) element.style.width = px(width);
-    if (height) element.style.height = px(height);
-    if (name && controlClass !== 2) {
-      const target = controlClass === 4 ? element.firstChild : element;
+    element.style.setProperty('--zk-x', px(x));
+    element.style.setProperty('--zk-y', px(y));
+    if (width) element.style.setProperty('--zk-w', px(width));
+    if (height) element.style.setProperty('--zk-h', px(height));
+    if (name && controlClass !== ControlClass.Static) {
+      const target = controlClass === ControlClass.ListView ? element.firstChild : element;
       target.setAttribute('aria-label', name);
     }
     // A text static names the edit or list that follows it.
     const previous = dialog.client.lastElementChild;
-    if (previous && previous.tagName === 'LABEL' && (controlClass === 1 || controlClass === 3) && !name)
+    if (previous && previous.tagName === 'LABEL' && (controlClass === ControlClass.Edit ||
+        controlClass === ControlClass.ComboBox) && !name)
       previous.htmlFor = element.id;
     dialog.client.appendChild(element);
     nodes.set(key, element);
+    ZenkelLayout.added(dialog, element, ...place);
   }
 
   function setImage(key, type, bytes) {
@@ -334,52 +329,9 @@ var ZenkelDom = (function () {
     return nodes.get(key).selectedIndex;
   }
 
-  function colour(value) {
-    return 'rgb(' + (value & 255) + ',' + ((value >> 8) & 255) + ',' + ((value >> 16) & 255) + ')';
-  }
-
-  function escape(text) {
-    return /[&<>]/.test(text) ? text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;') : text;
-  }
-
-  // The whole grid in one go: the page lays it out and paints it once.
-  function fillList(key, columnsText, rowsText, gridLines, background, textBackground, textColour) {
-    const list = nodes.get(key);
-    const table = list.firstChild;
-    const columns = columnsText ? columnsText.slice(0, -1).split('\x1e') : [];
-    const cols = document.createDocumentFragment();
-    let heads = '';
-    let total = 0;
-    const centred = [];
-    const right = [];
-    for (let i = 0; i < columns.length; i++) {
-      const parts = columns[i].split('\x1f');
-      const format = Number(parts[0]) & 3;
-      const width = Number(parts[1]);
-      total += width;
-      make('col', '', cols).style.width = px(width);
-      heads += '<th scope="col">' + escape(parts[2]) + '</th>';
-      const selector = '#' + table.id + ' tr>:nth-child(' + (i + 1) + ')';
-      // A report list draws its first column left-aligned, whatever its format.
-      if (i === 0) continue;
-      if (format === LVCFMT_CENTER) centred.push(selector);
-      else if (format === LVCFMT_RIGHT) right.push(selector);
-    }
-    table.style.width = px(total);
-    table.children[0].replaceChildren(cols);
-    table.children[1].firstChild.innerHTML = heads;
-    let body = '';
-    if (rowsText && columns.length) {
-      body = '<tr><td>' + escape(rowsText.slice(0, -1)).replace(/\x1f/g, '</td><td>').replace(/\x1e/g, '</td></tr><tr><td>') +
-        '</td></tr>';
-    }
-    table.children[2].innerHTML = body;
-    table.classList.toggle('zk-grid-lines', !!gridLines);
-    list.style.backgroundColor = colour(background);
-    table.style.backgroundColor = colour(textBackground);
-    table.style.color = colour(textColour);
-    list.zkSheet.replaceSync((centred.length ? centred.join(',') + '{text-align:center}' : '') +
-      (right.length ? right.join(',') + '{text-align:right}' : ''));
+  // The grid of list `key`, read from the program's memory during the call.
+  function fillList(key, heap, address) {
+    ZenkelGrid.fill(nodes.get(key), heap, address);
   }
 
   function focus(key, selectAll) {
@@ -398,10 +350,7 @@ var ZenkelDom = (function () {
     const startY = event.clientY - frame.offsetTop;
     const bar = dialog.bar;
     bar.setPointerCapture(event.pointerId);
-    const move = (e) => {
-      frame.style.left = px(Math.max(0, e.clientX - startX));
-      frame.style.top = px(Math.max(0, e.clientY - startY));
-    };
+    const move = (e) => ZenkelLayout.moveTo(dialog, e.clientX - startX, e.clientY - startY);
     const stop = () => {
       bar.removeEventListener('pointermove', move);
       bar.removeEventListener('pointerup', stop);
@@ -414,28 +363,28 @@ var ZenkelDom = (function () {
 
   // The window menu: a popup that keeps the keyboard until an entry is
   // chosen or it is dismissed; the choice goes to the program as a system command.
-  function openMenu(dialogKey, entriesText, x, y) {
+  // `entries` are the menu's entries, { command, text }; a separator has no text.
+  function openMenu(dialogKey, entries, x, y) {
     const dialog = dialogByKey(dialogKey);
     if (!dialog || menu) return;
     const popup = make('div', 'zk-menu', document.body);
     popup.setAttribute('role', 'menu');
     popup.setAttribute('aria-label', 'Window menu');
     const items = [];
-    const entries = entriesText ? entriesText.slice(0, -1).split('\x1e') : [];
     for (let i = 0; i < entries.length; i++) {
-      const parts = entries[i].split('\x1f');
-      if (!parts[1]) {
+      const text = entries[i].text;
+      if (!text) {
         make('div', 'zk-separator', popup).setAttribute('role', 'separator');
         continue;
       }
       const item = make('div', 'zk-menu-item', popup);
       item.setAttribute('role', 'menuitem');
       item.tabIndex = -1;
-      withMnemonic(item, parts[1]);
-      item.setAttribute('aria-label', plain(parts[1]));
-      const mnemonic = /&([^&])/.exec(parts[1]);
+      withMnemonic(item, text);
+      item.setAttribute('aria-label', plain(text));
+      const mnemonic = /&([^&])/.exec(text);
       item.dataset.mnemonic = mnemonic ? mnemonic[1].toLowerCase() : '';
-      item.dataset.command = parts[0];
+      item.dataset.command = entries[i].command;
       item.addEventListener('click', () => choose(item));
       item.addEventListener('pointerenter', () => item.focus());
       items.push(item);
@@ -445,6 +394,7 @@ var ZenkelDom = (function () {
       x = box.left + window.scrollX;
       y = box.bottom + window.scrollY;
     }
+    [x, y] = ZenkelLayout.fitPopup(x, y, popup.offsetWidth);
     popup.style.left = px(x);
     popup.style.top = px(y);
     menu = { dialog, popup, items, returnFocus: document.activeElement };
@@ -462,7 +412,7 @@ var ZenkelDom = (function () {
   function choose(item) {
     const dialogKey = menu.dialog.key;
     closeMenu(true);
-    post([EventKind.SysCommand, dialogKey, Number(item.dataset.command), 0, 0]);
+    post({ kind: EventKind.SysCommand, dialog: dialogKey, command: Number(item.dataset.command) });
   }
 
   function menuKey(event) {
@@ -505,7 +455,8 @@ var ZenkelDom = (function () {
   function startMove(dialogKey) {
     const dialog = dialogByKey(dialogKey);
     if (!dialog) return;
-    moving = { frame: dialog.frame, left: dialog.frame.style.left, top: dialog.frame.style.top, x: null, y: null };
+    const frame = dialog.frame;
+    moving = { dialog, frame, left: frame.offsetLeft, top: frame.offsetTop, auto: dialog.auto, x: null, y: null };
   }
 
   function moveKey(event) {
@@ -514,11 +465,10 @@ var ZenkelDom = (function () {
     event.preventDefault();
     event.stopPropagation();
     if (step) {
-      frame.style.left = px(Math.max(0, frame.offsetLeft + step[0]));
-      frame.style.top = px(Math.max(0, frame.offsetTop + step[1]));
+      ZenkelLayout.moveTo(moving.dialog, frame.offsetLeft + step[0], frame.offsetTop + step[1]);
     } else if (event.key === 'Escape') {
-      frame.style.left = moving.left;
-      frame.style.top = moving.top;
+      ZenkelLayout.moveTo(moving.dialog, moving.left, moving.top);
+      moving.dialog.auto = moving.auto;
       moving = null;
     } else if (event.key === 'Enter') {
       moving = null;
@@ -531,8 +481,7 @@ var ZenkelDom = (function () {
       moving.x = event.clientX - moving.frame.offsetLeft;
       moving.y = event.clientY - moving.frame.offsetTop;
     }
-    moving.frame.style.left = px(Math.max(0, event.clientX - moving.x));
-    moving.frame.style.top = px(Math.max(0, event.clientY - moving.y));
+    ZenkelLayout.moveTo(moving.dialog, event.clientX - moving.x, event.clientY - moving.y);
   });
 
   // The dialog manager's keys. The page decides at once which keys the
@@ -561,7 +510,7 @@ var ZenkelDom = (function () {
     event.preventDefault();
     const held = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
       (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);
-    post([EventKind.Key, dialog.key, key, target, held]);
+    post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, modifiers: held, repeat: event.repeat });
   }, true);
 
   // A right-click on the dialog's background, its caption or a text opens
@@ -576,7 +525,7 @@ var ZenkelDom = (function () {
     if (control && control.tagName === 'INPUT') return;
     event.preventDefault();
     if (!control || control.tagName === 'LABEL' || control.tagName === 'IMG')
-      post([EventKind.Menu, dialog.key, Math.round(event.pageX), Math.round(event.pageY), 0]);
+      post({ kind: EventKind.Menu, dialog: dialog.key, x: Math.round(event.pageX), y: Math.round(event.pageY) });
   });
 
   // The focus stays inside the active dialog: clicks elsewhere, or on the
@@ -613,10 +562,6 @@ var ZenkelDom = (function () {
   });
 
   function programEnded() {
-    ended = true;
-    const waiters = idle;
-    idle = [];
-    for (let i = 0; i < waiters.length; i++) waiters[i]();
     const note = document.getElementById('zenkel-ended');
     if (note) note.hidden = false;
   }
@@ -635,7 +580,7 @@ var ZenkelDom = (function () {
   }
 
   return {
-    next, whenIdle, measureFont, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
+    next, load: ZenkelGrid.load, store, measureFont, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
     comboAdd, comboSelect, comboSelection, fillList, focus, openMenu, startMove, programEnded,
   };
 })();

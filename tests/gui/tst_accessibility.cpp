@@ -116,6 +116,7 @@ class TestAccessibility : public QObject {
 
 private slots:
     void initTestCase() { backend::Initialise("tst_accessibility"); }
+    void cleanup() { gui::EndOfTest(); }
 
     void everyControlHasItsRoleAndName_data();
     void everyControlHasItsRoleAndName();

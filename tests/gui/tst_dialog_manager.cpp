@@ -157,6 +157,7 @@ class TestDialogManager : public QObject {
 
 private slots:
     void initTestCase() { backend::Initialise("tst_dialog_manager"); }
+    void cleanup() { gui::EndOfTest(); }
 
     void selectionByCodeSendsNothing();
     void selectionByUserNotifiesOncePerChange_data();

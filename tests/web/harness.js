@@ -1,6 +1,7 @@
 // Shared by the page tests and the benchmarks: starts the system's Chromium
 // headless through puppeteer-core (nothing is downloaded) and reads the
-// dialogs of the page through the DOM.
+// dialogs of the page through the DOM. The numbers and ids come from the
+// build's generated zenkel-protocol.js (ZENKEL_PROTOCOL names it).
 'use strict';
 
 const fs = require('fs');
@@ -10,10 +11,54 @@ const { pathToFileURL } = require('url');
 const puppeteer = require('puppeteer-core');
 
 const CHROMIUM = process.env.ZENKEL_CHROMIUM || '/usr/bin/chromium';
+const P = require(path.resolve(process.env.ZENKEL_PROTOCOL ||
+  path.join(__dirname, '..', '..', 'build', 'web', 'platform', 'web', 'zenkel-protocol.js')));
 
-const MAIN = 102;
-const ABOUT = 100;
-const COMBAT = 130;
+const MAIN = P.Template.IDD_MAIN;
+const ABOUT = P.Template.IDD_ABOUTBOX;
+const COMBAT = P.Template.IDD_COMBAT_LEVEL;
+
+// Runs in the page before its scripts. It wraps the page script's `next`
+// (the program's wait for an event) as the script defines it, so that a
+// test can wait until the program has handled every event and waits again:
+// window.__zenkelIdle(). The program handles an event within the task that
+// wakes it, so at the start of a later task it either waits or has ended.
+function idleHook() {
+  let dom;
+  let waiting = false;
+  let ended = false;
+  let waiters = [];
+  const settle = () => {
+    if (!waiting && !ended) return;
+    const resolved = waiters;
+    waiters = [];
+    resolved.forEach((resolve) => resolve());
+  };
+  Object.defineProperty(window, 'ZenkelDom', {
+    configurable: true,
+    get: () => dom,
+    set: (value) => {
+      dom = Object.assign({}, value, {
+        next() {
+          const event = value.next();
+          waiting = true;
+          event.then(() => { waiting = false; });
+          setTimeout(settle, 0);
+          return event;
+        },
+        programEnded(code) {
+          value.programEnded(code);
+          ended = true;
+          settle();
+        },
+      });
+    },
+  });
+  window.__zenkelIdle = () => new Promise((resolve) => {
+    waiters.push(resolve);
+    setTimeout(settle, 0);
+  });
+}
 
 async function launch() {
   const args = [
@@ -60,24 +105,32 @@ function fileUrl(page) {
   return pathToFileURL(path.resolve(page)).href;
 }
 
-// Opens the page and waits until the main window waits for input.
-async function open(browser, url) {
+// Opens the page, at `viewport` if given, and waits until the main window
+// waits for input.
+async function open(browser, url, viewport) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(message.text());
   });
   page.problems = problems;
+  await watchIdle(page);
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForSelector(`[data-template="${MAIN}"]`);
   await idle(page);
   return page;
 }
 
+// Lets idle() wait for the program of every document `page` opens from now on.
+async function watchIdle(page) {
+  await page.evaluateOnNewDocument(idleHook);
+}
+
 // Resolves once the program has handled every queued event.
 async function idle(page) {
-  await page.evaluate(() => ZenkelDom.whenIdle());
+  await page.evaluate(() => window.__zenkelIdle());
 }
 
 function dialogSelector(templateId) {
@@ -92,24 +145,25 @@ async function isOpen(page, templateId) {
   return (await page.$(dialogSelector(templateId))) !== null;
 }
 
-// The grid as the page shows it, in the shape of the command line's JSON.
+// The grid as the page shows it, in the shape of the command line's JSON:
+// the table's column headers, and its rows of cells, by their roles.
 async function readGrid(page) {
   return page.evaluate((selector) => {
     const align = (cell) => getComputedStyle(cell).textAlign.replace('start', 'left');
-    const table = document.querySelector(selector + ' table');
-    const heads = Array.from(table.tHead.rows[0].cells);
-    const cols = Array.from(table.querySelectorAll('col'));
+    const table = document.querySelector(selector + ' [role="table"]');
+    const heads = Array.from(table.querySelectorAll('[role="columnheader"]'));
+    const rows = Array.from(table.querySelectorAll('[role="row"]'), (row) => Array.from(row.querySelectorAll('[role="cell"]')))
+      .filter((cells) => cells.length);
     return {
-      columns: heads.map((cell, i) => ({
+      columns: heads.map((cell) => ({
         header: cell.textContent,
         align: align(cell),
-        width: parseInt(cols[i].style.width, 10),
+        width: Math.round(cell.getBoundingClientRect().width),
       })),
-      cellAlign: heads.map((cell, i) =>
-        table.tBodies[0].rows.length ? align(table.tBodies[0].rows[0].cells[i]) : ''),
-      rows: Array.from(table.tBodies[0].rows, (row) => Array.from(row.cells, (cell) => cell.textContent)),
+      cellAlign: heads.map((cell, i) => (rows.length ? align(rows[0][i]) : '')),
+      rows: rows.map((cells) => cells.map((cell) => cell.textContent)),
     };
-  }, controlSelector(MAIN, 1001));
+  }, controlSelector(MAIN, P.Control.IDC_PROGRESS_LIST));
 }
 
 async function text(page, templateId, id) {
@@ -161,6 +215,6 @@ async function menuEntries(page) {
 }
 
 module.exports = {
-  MAIN, ABOUT, COMBAT, launch, serve, fileUrl, open, idle, dialogSelector, controlSelector, isOpen, readGrid, text,
+  P, MAIN, ABOUT, COMBAT, idleHook, watchIdle, launch, serve, fileUrl, open, idle, dialogSelector, controlSelector, isOpen, readGrid, text,
   focused, press, type, shortcut, click, menuEntries,
 };

@@ -10,16 +10,12 @@ const path = require('path');
 const h = require('./harness');
 
 const { MAIN, ABOUT, COMBAT } = h;
-const IDC_XP_EDIT = 1000;
-const IDC_PROGRESS_LIST = 1001;
-const IDC_RECALC = 1002;
-const IDC_SKILL_COMBO = 1003;
-const IDC_LEVEL_LABEL = 1004;
-const IDC_COMBAT_LEVEL = 1005;
-const IDCANCEL = 2;
-const IDOK = 1;
-const LEVEL_FIELDS = [1005, 1006, 1007, 1011, 1008, 1009, 1010]; // attack ... magic, in the CLI's order
-const RESULT_FIELDS = [1012, 1013, 1014];
+const { IDC_XP_EDIT, IDC_PROGRESS_LIST, IDC_RECALC, IDC_SKILL_COMBO, IDC_LEVEL_LABEL, IDC_COMBAT_LEVEL, IDCANCEL,
+  IDOK, IDC_ATTACK, IDC_STRENGTH, IDC_DEFENSE, IDC_HITPOINT, IDC_RANGER, IDC_PRAYER, IDC_MAGIC, IDC_CLOSE_COMBAT,
+  IDC_RANGER_COMBAT, IDC_MAGIC_COMBAT } = h.P.Control;
+// attack ... magic, in the CLI's order
+const LEVEL_FIELDS = [IDC_ATTACK, IDC_STRENGTH, IDC_DEFENSE, IDC_HITPOINT, IDC_RANGER, IDC_PRAYER, IDC_MAGIC];
+const RESULT_FIELDS = [IDC_CLOSE_COMBAT, IDC_RANGER_COMBAT, IDC_MAGIC_COMBAT];
 
 const options = { page: null, cli: null, scenario: null };
 for (let i = 2; i < process.argv.length; i++) {
@@ -158,8 +154,9 @@ const scenarios = {
     const initial = await Promise.all(RESULT_FIELDS.map((id) => h.text(page, COMBAT, id)));
     assert.deepEqual(await h.focused(page), { template: COMBAT, id: LEVEL_FIELDS[0], tag: 'INPUT' });
     // The fields in tab order: Attack, Strength, Defense, Hitpoint, Ranger, Prayer, Magic.
-    const levels = { 1005: 40, 1006: 50, 1007: 60, 1011: 45, 1008: 30, 1009: 20, 1010: 10 };
-    const tabOrder = [1005, 1006, 1007, 1011, 1008, 1009, 1010];
+    const levels = { [IDC_ATTACK]: 40, [IDC_STRENGTH]: 50, [IDC_DEFENSE]: 60, [IDC_HITPOINT]: 45, [IDC_RANGER]: 30,
+      [IDC_PRAYER]: 20, [IDC_MAGIC]: 10 };
+    const tabOrder = LEVEL_FIELDS;
     for (let i = 0; i < tabOrder.length; i++) {
       assert.equal((await h.focused(page)).id, tabOrder[i]);
       await h.type(page, String(levels[tabOrder[i]]));
@@ -173,10 +170,10 @@ const scenarios = {
     assert.deepEqual(await Promise.all(RESULT_FIELDS.map((id) => h.text(page, COMBAT, id))), expected, 'Enter');
     assert.ok(await h.isOpen(page, COMBAT), 'Enter leaves the window open');
     // Recalc after changing Magic.
-    await page.click(h.controlSelector(COMBAT, 1010), { clickCount: 3 });
+    await page.click(h.controlSelector(COMBAT, IDC_MAGIC), { clickCount: 3 });
     await h.type(page, '99');
     await h.click(page, `${h.dialogSelector(COMBAT)} [data-id="${IDOK}"]`);
-    levels[1010] = 99;
+    levels[IDC_MAGIC] = 99;
     const again = cli('combat', ...LEVEL_FIELDS.map((id) => levels[id])).trimEnd().split('\n');
     assert.deepEqual(await Promise.all(RESULT_FIELDS.map((id) => h.text(page, COMBAT, id))), again, 'Recalc');
     // The main window takes no clicks meanwhile.
@@ -284,7 +281,7 @@ const scenarios = {
     await page.focus(h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
     await h.press(page, 'Enter');
     assert.ok(await h.isOpen(page, COMBAT), 'Enter on a focused button presses it');
-    const combatStops = [1006, 1007, 1011, 1008, 1009, 1010, 1012, 1013, 1014, IDOK, IDCANCEL, 1005];
+    const combatStops = [...LEVEL_FIELDS.slice(1), ...RESULT_FIELDS, IDOK, IDCANCEL, IDC_ATTACK];
     const inCombat = [];
     for (let i = 0; i < combatStops.length; i++) inCombat.push(await pressTab(page, false));
     assert.deepEqual(inCombat.map((f) => f.template), combatStops.map(() => COMBAT));
@@ -332,21 +329,41 @@ const scenarios = {
       'textbox:Current XP', 'table:Progress table', 'image:Zenkel Calculator logo', 'button:Combat Level',
       'button:Recalc', 'button:Exit', 'button:Window menu'])
       assert.ok(names.includes(expected), `main window: no ${expected} in ${names.join(', ')}`);
-    // The grid is a table whose column headers carry the headings.
-    const headers = await page.evaluate(async (selector) => {
-      const table = document.querySelector(selector + ' table');
-      return Array.from(table.tHead.rows[0].cells, (cell) => cell.getAttribute('scope') + ':' + cell.textContent);
-    }, h.controlSelector(MAIN, IDC_PROGRESS_LIST));
-    const table = await page.$(h.controlSelector(MAIN, IDC_PROGRESS_LIST) + ' table');
-    const tableTree = await page.accessibility.snapshot({ root: table, interestingOnly: false });
-    const columnHeaders = [];
-    const walk = (node) => {
-      if (node.role === 'columnheader') columnHeaders.push(node.name);
-      (node.children || []).forEach(walk);
+    // The grid is a table whose column headers carry the headings, with
+    // every row of the document in the tree: those near the view with their
+    // cells, the others counted by the table's row and column counts.
+    const expected = expectedTable(0, 0).grid;
+    const gridTree = async () => {
+      const table = await page.$(h.controlSelector(MAIN, IDC_PROGRESS_LIST) + ' [role="table"]');
+      const tree = await page.accessibility.snapshot({ root: table, interestingOnly: false });
+      const rows = [];
+      const walk = (node) => {
+        if (node.role === 'row') rows.push((node.children || []).map((cell) => `${cell.role}:${cell.name}`));
+        else (node.children || []).forEach(walk);
+      };
+      walk(tree);
+      return rows;
     };
-    walk(tableTree);
-    assert.equal(columnHeaders.length, 70);
-    assert.deepEqual(columnHeaders, headers.map((header) => header.replace(/^col:/, '')));
+    const rows = await gridTree();
+    assert.equal(rows.length, expected.rows.length + 1, 'rows in the tree: the header and every row');
+    assert.deepEqual(rows[0], expected.columns.map((column) => `columnheader:${column.header}`));
+    assert.deepEqual(rows[1], expected.rows[0].map((cell) => `cell:${cell}`));
+    const counts = await page.$eval(h.controlSelector(MAIN, IDC_PROGRESS_LIST) + ' [role="table"]', (table) => ({
+      rows: Number(table.getAttribute('aria-rowcount')),
+      columns: Number(table.getAttribute('aria-colcount')),
+      indices: Array.from(table.querySelectorAll('[role="row"]'), (row) => Number(row.getAttribute('aria-rowindex'))),
+    }));
+    assert.deepEqual(counts, {
+      rows: expected.rows.length + 1,
+      columns: expected.columns.length,
+      indices: Array.from({ length: expected.rows.length + 1 }, (_, i) => i + 1),
+    }, 'the table\'s counts and each row\'s index, as a screen reader reads them');
+    // Scrolled to its end, the tree holds the last row's cells.
+    await page.$eval(h.controlSelector(MAIN, IDC_PROGRESS_LIST), (list) => { list.scrollTop = list.scrollHeight; });
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const scrolled = await gridTree();
+    assert.deepEqual(scrolled[scrolled.length - 1], expected.rows[expected.rows.length - 1].map((cell) => `cell:${cell}`));
+    await page.$eval(h.controlSelector(MAIN, IDC_PROGRESS_LIST), (list) => { list.scrollTop = 0; });
 
     await h.click(page, h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
     const combat = await check('rating window');
@@ -366,6 +383,111 @@ const scenarios = {
     const aboutNames = about.controls.map((node) => `${node.role}:${node.name}`);
     for (const expected of ['dialog:About zenkel', 'image:Zenkel Calculator icon', 'button:OK', 'button:Close'])
       assert.ok(aboutNames.includes(expected), `About box: no ${expected} in ${aboutNames.join(', ')}`);
+  },
+
+  // Scrolled either way, at the desktop size and on a phone, the grid keeps
+  // its header row at the top and its Level column at the left.
+  async grid_keeps_its_header_and_level_column_in_view(page, browser) {
+    for (const [size, viewport] of [['desktop', null],
+      ['phone', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]]) {
+      const tab = viewport ? await h.open(browser, h.fileUrl(options.page), viewport) : page;
+      const list = h.controlSelector(MAIN, IDC_PROGRESS_LIST);
+      for (const at of [0, 0.5, 1]) {
+        const seen = await tab.$eval(list, async (element, fraction) => {
+          element.scrollLeft = fraction * (element.scrollWidth - element.clientWidth);
+          element.scrollTop = fraction * (element.scrollHeight - element.clientHeight);
+          await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+          const box = element.getBoundingClientRect();
+          const left = box.left + element.clientLeft;
+          const top = box.top + element.clientTop;
+          const right = Math.min(left + element.clientWidth, innerWidth) - 4;
+          const at = (x, y) => {
+            const hit = document.elementFromPoint(x, y);
+            const cell = hit && hit.closest('[role="cell"], [role="columnheader"]');
+            if (!cell) return null;
+            return { role: cell.getAttribute('role'), column: Array.prototype.indexOf.call(cell.parentNode.children, cell),
+              text: cell.textContent, row: cell.parentNode.getAttribute('aria-rowindex') };
+          };
+          const corner = at(left + 3, top + 3);
+          const rightHead = at(right, top + 3);
+          const level = at(left + 3, top + 30);
+          const rightCell = at(right, top + 30);
+          return { scrolled: [element.scrollLeft > 0, element.scrollTop > 0], corner, rightHead, level, rightCell };
+        }, at);
+        const where = `${size}, scrolled ${at} of the way`;
+        assert.deepEqual(seen.scrolled, [at > 0, at > 0], `${where}: the grid scrolls both ways`);
+        assert.deepEqual([seen.corner.role, seen.corner.column, seen.corner.text], ['columnheader', 0, 'Level'],
+          `${where}: the top-left corner shows the Level heading`);
+        assert.equal(seen.rightHead.role, 'columnheader', `${where}: the header row spans the top`);
+        assert.deepEqual([seen.level.role, seen.level.column], ['cell', 0], `${where}: the left edge shows the Level column`);
+        assert.equal(seen.level.row, seen.rightCell.row, `${where}: the Level cell is that of the row beside it`);
+        assert.equal(seen.level.text, String(Number(seen.level.row)), `${where}: row ${seen.level.row} is level ${seen.level.row}`);
+      }
+      if (viewport) await tab.close();
+    }
+  },
+
+  // A cell shows its text as it is: markup in it is text, and any UTF-8 is
+  // decoded. The grid is filled from a record laid out as the program lays
+  // out its own (the generated protocol), in a list of its own.
+  async grid_cells_are_literal_text(page) {
+    const texts = ['<b>bold</b>', '&amp; &lt;', 'Gr\u00f6\u00dfe \u2713', '<img src=x onerror=alert(1)>', '', '12'];
+    const shown = await page.evaluate((cellTexts) => {
+      const P = ZenkelProtocol;
+      const encoder = new TextEncoder();
+      const memory = new ArrayBuffer(4096);
+      const words = new Int32Array(memory);
+      const bytes = new Uint8Array(memory);
+      let free = 0;
+      const put = (data) => {
+        const at = free;
+        bytes.set(data, at);
+        free = (at + data.length + 3) & ~3;
+        return at;
+      };
+      const record = (layout, values) => {
+        const at = put(new Uint8Array(layout.size));
+        for (const name of Object.keys(layout.fields)) words[(at + layout.fields[name]) >> 2] = values[name] | 0;
+        return at;
+      };
+      // Two columns, three rows, their texts side by side in one buffer.
+      let text = new Uint8Array(0);
+      const cells = [];
+      for (const cellText of cellTexts) {
+        const data = encoder.encode(cellText);
+        cells.push({ offset: text.length, length: data.length });
+        const joined = new Uint8Array(text.length + data.length);
+        joined.set(text);
+        joined.set(data, text.length);
+        text = joined;
+      }
+      const textAt = put(text);
+      const heading = encoder.encode('<i>Level</i>');
+      const headingAt = put(heading);
+      const columnsAt = record(P.GridColumn, { format: P.ColumnFormat.LVCFMT_LEFT, width: 80, heading: headingAt,
+        headingLength: heading.length });
+      record(P.GridColumn, { format: P.ColumnFormat.LVCFMT_CENTER, width: 80, heading: headingAt,
+        headingLength: heading.length });
+      const cellsAt = free;
+      for (const cell of cells) record(P.Cell, cell);
+      const white = 255 | (255 << 8) | (255 << 16);
+      const gridAt = record(P.Grid, { columns: columnsAt, columnCount: 2, cells: cellsAt, rows: cells.length / 2,
+        stride: 2, text: textAt, textLength: text.length, gridLines: 1, background: white, textBackground: white,
+        textColour: 0 });
+      const list = document.createElement('div');
+      list.className = 'zk-list';
+      document.body.appendChild(list);
+      ZenkelGrid.create(list);
+      ZenkelGrid.fill(list, words, gridAt);
+      const read = (role) => Array.from(list.querySelectorAll(`[role="${role}"]`), (cell) =>
+        ({ text: cell.textContent, elements: cell.children.length, nodes: cell.childNodes.length }));
+      const result = { heads: read('columnheader'), cells: read('cell') };
+      list.remove();
+      return result;
+    }, texts);
+    const literal = (text) => ({ text, elements: 0, nodes: 1 });
+    assert.deepEqual(shown.heads, [literal('<i>Level</i>'), literal('<i>Level</i>')]);
+    assert.deepEqual(shown.cells, texts.map(literal));
   },
 
   async exit_ends_the_program(page, browser) {

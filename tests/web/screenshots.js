@@ -27,23 +27,23 @@ async function main() {
   try {
     const page = await h.open(browser, h.fileUrl(indexHtml));
     // Mining at 1500 XP, as a player would have it.
-    const skills = h.controlSelector(h.MAIN, 1003);
+    const skills = h.controlSelector(h.MAIN, h.P.Control.IDC_SKILL_COMBO);
     await page.select(skills, await page.$$eval(`${skills} option`,
                                                 (options) => options.find((o) => o.textContent === 'Mining').value));
-    await page.$eval(h.controlSelector(h.MAIN, 1000), (edit) => { edit.value = '1500'; });
-    await h.click(page, h.controlSelector(h.MAIN, 1002));
-    await page.focus(h.controlSelector(h.MAIN, 1003));
+    await page.$eval(h.controlSelector(h.MAIN, h.P.Control.IDC_XP_EDIT), (edit) => { edit.value = '1500'; });
+    await h.click(page, h.controlSelector(h.MAIN, h.P.Control.IDC_RECALC));
+    await page.focus(h.controlSelector(h.MAIN, h.P.Control.IDC_SKILL_COMBO));
     await h.idle(page);
     await shoot(page, path.join(output, 'web-main-window.png'), [h.dialogSelector(h.MAIN)]);
     await page.screenshot({ path: path.join(output, 'web-page.png') });
 
-    await h.click(page, h.controlSelector(h.MAIN, 1005));
+    await h.click(page, h.controlSelector(h.MAIN, h.P.Control.IDC_COMBAT_LEVEL));
     const levels = [40, 50, 60, 45, 30, 20, 10];
     for (let i = 0; i < levels.length; i++) {
       await h.type(page, String(levels[i]));
       await h.press(page, 'Tab');
     }
-    await h.click(page, `${h.dialogSelector(h.COMBAT)} [data-id="1"]`);
+    await h.click(page, `${h.dialogSelector(h.COMBAT)} [data-id="${h.P.Control.IDOK}"]`);
     await shoot(page, path.join(output, 'web-combat-window.png'), [h.dialogSelector(h.COMBAT)]);
     await h.press(page, 'Escape');
 

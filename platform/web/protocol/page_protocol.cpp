@@ -1,0 +1,253 @@
+// Writes zenkel-protocol.js, the one place the page and its tests take the
+// program's numbers from: styles, notification codes, control kinds by
+// name, the event and key codes, template and control ids, system commands,
+// and the layout of every record the page reads from or writes into the
+// program's memory. Built with the page's compiler and run at build time,
+// so each number and offset is the one the program itself was built with.
+// Usage: page_protocol OUTPUT.js
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/common/dialog_rules.h"
+#include "platform/dialog_template.h"
+#include "platform/web/dom.h"
+#include "platform/wintypes.h"
+#include "res/resource.h"
+
+namespace {
+
+struct Constant {
+    std::string_view name;
+    long long value;
+    bool hex;
+};
+
+struct Group {
+    std::string_view name;
+    std::vector<Constant> constants;
+};
+
+// A record field the page reads or writes as one 32-bit word.
+struct Field {
+    std::string_view name;
+    std::size_t offset;
+};
+
+struct Record {
+    std::string_view name;
+    std::size_t size;
+    std::vector<Field> fields;
+};
+
+template <std::size_t Size>
+constexpr bool IsWord()
+{
+    static_assert(Size == 4, "the page reads and writes record fields as 32-bit words");
+    return true;
+}
+
+#define ZENKEL_FIELD(type, member)                                         \
+    Field                                                                  \
+    {                                                                      \
+#member, (IsWord <sizeof(type::member)>(), offsetof(type, member)) \
+    }
+#define ZENKEL_HEX(name)                            \
+    Constant                                        \
+    {                                               \
+#name, static_cast < long long>(name), true \
+    }
+#define ZENKEL_NUMBER(name)                          \
+    Constant                                         \
+    {                                                \
+#name, static_cast < long long>(name), false \
+    }
+
+// A switch without a default: the compiler names a kind missing here.
+const char* ControlClassName(ControlClass kind)
+{
+    switch (kind) {
+        case ControlClass::Button:
+            return "Button";
+        case ControlClass::Edit:
+            return "Edit";
+        case ControlClass::Static:
+            return "Static";
+        case ControlClass::ComboBox:
+            return "ComboBox";
+        case ControlClass::ListView:
+            return "ListView";
+    }
+    return nullptr;
+}
+
+const char* EventKindName(webdom::EventKind kind)
+{
+    switch (kind) {
+        case webdom::EventKind::Command:
+            return "Command";
+        case webdom::EventKind::Key:
+            return "Key";
+        case webdom::EventKind::Menu:
+            return "Menu";
+        case webdom::EventKind::SysCommand:
+            return "SysCommand";
+    }
+    return nullptr;
+}
+
+const char* KeyCodeName(webdom::KeyCode key)
+{
+    switch (key) {
+        case webdom::KeyCode::Enter:
+            return "Enter";
+        case webdom::KeyCode::Escape:
+            return "Escape";
+        case webdom::KeyCode::Tab:
+            return "Tab";
+        case webdom::KeyCode::F1:
+            return "F1";
+        case webdom::KeyCode::ArrowBack:
+            return "ArrowBack";
+        case webdom::KeyCode::ArrowForward:
+            return "ArrowForward";
+        case webdom::KeyCode::Space:
+            return "Space";
+        case webdom::KeyCode::F10:
+            return "F10";
+        case webdom::KeyCode::Menu:
+            return "Menu";
+    }
+    return nullptr;
+}
+
+// Every value of an enumeration from `first` on that `name` knows, up to
+// the first gap.
+template <typename Enum>
+Group Enumeration(std::string_view groupName, int first, const char* (*name)(Enum))
+{
+    Group group{groupName, {}};
+    for (int value = first;; ++value) {
+        const char* text = name(static_cast<Enum>(value));
+        if (!text)
+            return group;
+        group.constants.push_back(Constant{text, value, false});
+    }
+}
+
+std::vector<Group> Groups()
+{
+    return {
+        Enumeration<ControlClass>("ControlClass", 0, ControlClassName),
+        Enumeration<webdom::EventKind>("EventKind", 1, EventKindName),
+        Enumeration<webdom::KeyCode>("KeyCode", 1, KeyCodeName),
+        {"Modifier",
+         {{"Shift", common::Shift, false},
+          {"Control", common::Control, false},
+          {"Alt", common::Alt, false},
+          {"Meta", common::Meta, false}}},
+        {"DialogFlag",
+         {{"CloseButton", webdom::DialogCloseButton, false}, {"AppWindow", webdom::DialogAppWindow, false}}},
+        {"ControlFlag", {{"Default", webdom::ControlDefault, false}, {"DigitsOnly", webdom::ControlDigitsOnly, false}}},
+        {"Style",
+         {ZENKEL_HEX(WS_BORDER), ZENKEL_HEX(WS_SYSMENU), ZENKEL_HEX(WS_TABSTOP), ZENKEL_HEX(ES_READONLY),
+          ZENKEL_HEX(ES_NUMBER), ZENKEL_HEX(SS_TYPEMASK), ZENKEL_HEX(SS_ICON), ZENKEL_HEX(SS_BITMAP),
+          ZENKEL_HEX(SS_NOPREFIX), ZENKEL_HEX(SS_SUNKEN), ZENKEL_HEX(LVS_EX_GRIDLINES)}},
+        {"ColumnFormat", {ZENKEL_NUMBER(LVCFMT_LEFT), ZENKEL_NUMBER(LVCFMT_RIGHT), ZENKEL_NUMBER(LVCFMT_CENTER)}},
+        {"Notification", {ZENKEL_NUMBER(BN_CLICKED), ZENKEL_NUMBER(CBN_SELCHANGE)}},
+        {"SysCommand", {ZENKEL_HEX(SC_MOVE), ZENKEL_HEX(SC_CLOSE), ZENKEL_HEX(IDM_ABOUTBOX)}},
+        {"Template", {ZENKEL_NUMBER(IDD_ABOUTBOX), ZENKEL_NUMBER(IDD_MAIN), ZENKEL_NUMBER(IDD_COMBAT_LEVEL)}},
+        {"Control",
+         {ZENKEL_NUMBER(IDOK), ZENKEL_NUMBER(IDCANCEL), ZENKEL_NUMBER(IDC_XP_EDIT), ZENKEL_NUMBER(IDC_PROGRESS_LIST),
+          ZENKEL_NUMBER(IDC_RECALC), ZENKEL_NUMBER(IDC_SKILL_COMBO), ZENKEL_NUMBER(IDC_LEVEL_LABEL),
+          ZENKEL_NUMBER(IDC_COMBAT_LEVEL), ZENKEL_NUMBER(IDC_ATTACK), ZENKEL_NUMBER(IDC_STRENGTH),
+          ZENKEL_NUMBER(IDC_DEFENSE), ZENKEL_NUMBER(IDC_RANGER), ZENKEL_NUMBER(IDC_PRAYER), ZENKEL_NUMBER(IDC_MAGIC),
+          ZENKEL_NUMBER(IDC_HITPOINT), ZENKEL_NUMBER(IDC_CLOSE_COMBAT), ZENKEL_NUMBER(IDC_RANGER_COMBAT),
+          ZENKEL_NUMBER(IDC_MAGIC_COMBAT)}},
+    };
+}
+
+std::vector<Record> Records()
+{
+    using webdom::Event;
+    using webdom::Grid;
+    using webdom::GridColumn;
+    using webdom::MenuEntry;
+    using Cell = common::ListStore::Cell;
+    return {
+        {"Event",
+         sizeof(Event),
+         {ZENKEL_FIELD(Event, kind), ZENKEL_FIELD(Event, dialog), ZENKEL_FIELD(Event, id),
+          ZENKEL_FIELD(Event, notification), ZENKEL_FIELD(Event, key), ZENKEL_FIELD(Event, control),
+          ZENKEL_FIELD(Event, modifiers), ZENKEL_FIELD(Event, x), ZENKEL_FIELD(Event, y),
+          ZENKEL_FIELD(Event, command)}},
+        {"MenuEntry",
+         sizeof(MenuEntry),
+         {ZENKEL_FIELD(MenuEntry, command), ZENKEL_FIELD(MenuEntry, text), ZENKEL_FIELD(MenuEntry, length)}},
+        {"GridColumn",
+         sizeof(GridColumn),
+         {ZENKEL_FIELD(GridColumn, format), ZENKEL_FIELD(GridColumn, width), ZENKEL_FIELD(GridColumn, heading),
+          ZENKEL_FIELD(GridColumn, headingLength)}},
+        {"Grid",
+         sizeof(Grid),
+         {ZENKEL_FIELD(Grid, columns), ZENKEL_FIELD(Grid, columnCount), ZENKEL_FIELD(Grid, cells),
+          ZENKEL_FIELD(Grid, rows), ZENKEL_FIELD(Grid, stride), ZENKEL_FIELD(Grid, text),
+          ZENKEL_FIELD(Grid, textLength), ZENKEL_FIELD(Grid, gridLines), ZENKEL_FIELD(Grid, background),
+          ZENKEL_FIELD(Grid, textBackground), ZENKEL_FIELD(Grid, textColour)}},
+        {"Cell", sizeof(Cell), {ZENKEL_FIELD(Cell, offset), ZENKEL_FIELD(Cell, length)}},
+    };
+}
+
+std::string Number(const Constant& constant)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, constant.hex ? "0x%llx" : "%lld", constant.value);
+    return text;
+}
+
+std::string Script()
+{
+    std::string out =
+        "// Generated at build time from the window layer's and the program's headers\n"
+        "// (platform/web/protocol/page_protocol.cpp); edit those, not this file.\n"
+        "'use strict';\n"
+        "var ZenkelProtocol = Object.freeze({\n";
+    for (const Group& group : Groups()) {
+        out += "  " + std::string(group.name) + ": Object.freeze({";
+        for (std::size_t i = 0; i < group.constants.size(); ++i)
+            out += (i ? ", " : " ") + std::string(group.constants[i].name) + ": " + Number(group.constants[i]);
+        out += " }),\n";
+    }
+    // A record: its size and each field's byte offset.
+    for (const Record& record : Records()) {
+        out += "  " + std::string(record.name) + ": Object.freeze({ size: " + std::to_string(record.size) +
+               ", fields: Object.freeze({";
+        for (std::size_t i = 0; i < record.fields.size(); ++i)
+            out +=
+                (i ? ", " : " ") + std::string(record.fields[i].name) + ": " + std::to_string(record.fields[i].offset);
+        out += " }) }),\n";
+    }
+    out +=
+        "});\n"
+        "if (typeof module === 'object' && module.exports) module.exports = ZenkelProtocol;\n";
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: page_protocol OUTPUT.js\n", stderr);
+        return 2;
+    }
+    const std::string script = Script();
+    std::FILE* file = std::fopen(argv[1], "wb");
+    if (!file || std::fwrite(script.data(), 1, script.size(), file) != script.size() || std::fclose(file) != 0) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    return 0;
+}

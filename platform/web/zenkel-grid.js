@@ -1,0 +1,146 @@
+// The report list's grid. Rows are blocks under the ARIA table roles, each
+// with `content-visibility: auto`, so the browser lays out and paints only
+// the rows in view while every row stays in the document: the accessibility
+// tree, find-in-page and copy see the whole table. The program hands the
+// grid over as it keeps it, one UTF-8 buffer and where each cell's text lies
+// in it; cells are text nodes, so no text is ever read as markup. A new grid
+// rewrites only the texts that changed and adds or drops only the rows and
+// cells that differ in number.
+'use strict';
+
+var ZenkelGrid = (function () {
+  const P = ZenkelProtocol;
+  const decoder = new TextDecoder();
+
+  function make(tag, className, parent, role) {
+    const element = document.createElement(tag);
+    if (className) element.className = className;
+    if (role) element.setAttribute('role', role);
+    if (parent) parent.appendChild(element);
+    return element;
+  }
+
+  // The named 32-bit fields of one record in the program's memory.
+  function load(words, address, record) {
+    const fields = record.fields;
+    const names = Object.keys(fields);
+    const out = {};
+    for (let i = 0; i < names.length; i++) out[names[i]] = words[(address + fields[names[i]]) >> 2];
+    return out;
+  }
+
+  function colour(value) {
+    return 'rgb(' + (value & 255) + ',' + ((value >> 8) & 255) + ',' + ((value >> 16) & 255) + ')';
+  }
+
+  // The grid's elements inside the list's scrolling box.
+  function create(list) {
+    const table = make('div', 'zk-grid', list, 'table');
+    table.tabIndex = 0;
+    const head = make('div', 'zk-grid-head', table, 'rowgroup');
+    const headRow = make('div', 'zk-row', head, 'row');
+    headRow.setAttribute('aria-rowindex', '1');
+    const body = make('div', 'zk-grid-body', table, 'rowgroup');
+    list.zkGrid = { table, headRow, body, columns: [], rows: 0 };
+    return table;
+  }
+
+  // A report list draws its first column left-aligned, whatever its format.
+  function alignment(columns, index) {
+    const format = index === 0 ? P.ColumnFormat.LVCFMT_LEFT : columns[index].format & 3;
+    if (format === P.ColumnFormat.LVCFMT_CENTER) return 'zk-center';
+    if (format === P.ColumnFormat.LVCFMT_RIGHT) return 'zk-right';
+    return '';
+  }
+
+  function sameColumns(a, b) {
+    if (a.length !== b.length) return false;
+    for (let i = 0; i < a.length; i++) {
+      if (a[i].format !== b[i].format || a[i].width !== b[i].width || a[i].heading !== b[i].heading) return false;
+    }
+    return true;
+  }
+
+  function setColumns(grid, columns) {
+    const cells = [];
+    let template = '';
+    let total = 0;
+    for (let i = 0; i < columns.length; i++) {
+      const cell = make('div', alignment(columns, i), null, 'columnheader');
+      cell.appendChild(document.createTextNode(columns[i].heading));
+      cells.push(cell);
+      template += columns[i].width + 'px ';
+      total += columns[i].width;
+    }
+    grid.headRow.replaceChildren(...cells);
+    grid.table.style.setProperty('--zk-columns', template || 'none');
+    grid.table.style.width = total + 'px';
+    grid.table.setAttribute('aria-colcount', String(columns.length));
+    // The rows are remade for the new columns.
+    grid.body.textContent = '';
+    grid.rows = 0;
+    grid.columns = columns;
+  }
+
+  function newRow(grid, index) {
+    const row = make('div', 'zk-row', null, 'row');
+    row.setAttribute('aria-rowindex', String(index + 2));
+    const columns = grid.columns;
+    for (let i = 0; i < columns.length; i++) make('div', alignment(columns, i), row, 'cell').appendChild(document.createTextNode(''));
+    return row;
+  }
+
+  // Shows the grid the program passes at `address` (a webdom::Grid) in the
+  // list element `list`; `heap` is a view of the program's memory.
+  function fill(list, heap, address) {
+    const grid = list.zkGrid;
+    const words = new Int32Array(heap.buffer);
+    const bytes = new Uint8Array(heap.buffer);
+    const g = load(words, address, P.Grid);
+    const text = (offset, length) => decoder.decode(bytes.subarray(offset, offset + length));
+
+    const columns = [];
+    for (let i = 0; i < g.columnCount; i++) {
+      const column = load(words, g.columns + i * P.GridColumn.size, P.GridColumn);
+      columns.push({ format: column.format, width: column.width, heading: text(column.heading, column.headingLength) });
+    }
+    if (!sameColumns(columns, grid.columns)) setColumns(grid, columns);
+
+    // One decode for the whole buffer; when it is all ASCII, byte offsets
+    // are string offsets and each cell is a slice of it.
+    const all = text(g.text, g.textLength);
+    const ascii = all.length === g.textLength;
+    const cellText = (offset, length) => (ascii ? all.substr(offset, length) : text(g.text + offset, length));
+
+    const rows = columns.length ? g.rows : 0;
+    const body = grid.body;
+    while (grid.rows > rows) {
+      body.lastChild.remove();
+      grid.rows--;
+    }
+    const fresh = document.createDocumentFragment();
+    for (; grid.rows < rows; grid.rows++) fresh.appendChild(newRow(grid, grid.rows));
+    body.appendChild(fresh);
+
+    const cellWords = P.Cell.size >> 2;
+    const offsetField = P.Cell.fields.offset >> 2;
+    const lengthField = P.Cell.fields.length >> 2;
+    let row = body.firstChild;
+    for (let r = 0; r < rows; r++, row = row.nextSibling) {
+      let cell = row.firstChild;
+      let at = (g.cells >> 2) + r * g.stride * cellWords;
+      for (let c = 0; c < columns.length; c++, cell = cell.nextSibling, at += cellWords) {
+        const value = cellText(words[at + offsetField] >>> 0, words[at + lengthField] >>> 0);
+        const node = cell.firstChild;
+        if (node.data !== value) node.data = value;
+      }
+    }
+    grid.table.setAttribute('aria-rowcount', String(rows + 1));
+    grid.table.classList.toggle('zk-grid-lines', g.gridLines !== 0);
+    list.style.backgroundColor = colour(g.background);
+    grid.table.style.backgroundColor = colour(g.textBackground);
+    grid.table.style.color = colour(g.textColour);
+  }
+
+  return { create, fill, load };
+})();
