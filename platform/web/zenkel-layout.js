@@ -66,32 +66,35 @@ var ZenkelLayout = (function () {
 
   // Rows of the template: a control starts a new row unless its band of
   // the template overlaps at least half of that of the control before it.
-  // Each control's share of its row's width is its template width; pictures
-  // keep theirs, and texts in a row with others are kept on one line.
+  // A row break (seen only on a narrow screen) goes before each new row.
+  // In its row each control grows by its template width, so the row shares
+  // the screen's width as the template shares its own; texts in a row with
+  // others stay on one line, and a row whose texts cannot fit wraps.
   function assignRows(dialog) {
-    let row = [];
-    const rows = [row];
+    let count = 0;
     let previous = null;
+    const rows = [];
     for (const control of dialog.controls) {
       const r = control.rect;
       if (previous) {
         const overlap = Math.min(r.y + r.height, previous.y + previous.height) - Math.max(r.y, previous.y);
-        if (overlap < Math.min(r.height, previous.height) / 2) rows.push(row = []);
+        if (overlap < Math.min(r.height, previous.height) / 2) {
+          const rowBreak = document.createElement('span');
+          rowBreak.className = 'zk-row-break';
+          rowBreak.setAttribute('aria-hidden', 'true');
+          dialog.client.insertBefore(rowBreak, control.element);
+          rows.push(count);
+          count = 0;
+        }
       }
-      row.push(control);
+      control.element.style.setProperty('--zk-grow', String(Math.max(1, r.width)));
+      count++;
       previous = r;
     }
-    for (const members of rows) {
-      for (const control of members) control.element.classList.toggle('zk-in-row', members.length > 1);
-      const fixed = members.filter((c) => c.element.tagName === 'IMG');
-      const shared = members.filter((c) => c.element.tagName !== 'IMG');
-      const total = shared.reduce((sum, c) => sum + c.rect.width, 0) || 1;
-      const taken = fixed.reduce((sum, c) => sum + c.element.width, 0) + GAP * (members.length - 1);
-      for (const control of shared) {
-        const share = control.rect.width / total;
-        // The bases add up to just under the width, so the next row wraps.
-        control.element.style.setProperty('--zk-basis', `calc((100% - ${taken}px) * ${share.toFixed(4)} - 0.1px)`);
-      }
+    rows.push(count);
+    let index = 0;
+    for (const size of rows) {
+      for (let i = 0; i < size; i++) dialog.controls[index++].element.classList.toggle('zk-in-row', size > 1);
     }
   }
 

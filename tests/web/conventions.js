@@ -138,7 +138,7 @@ async function measure(page, templateId) {
       const r = e.getBoundingClientRect();
       return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
     };
-    const controls = Array.from(frame.querySelectorAll('.zk-client > *, .zk-bar-button'), (e) => ({
+    const controls = Array.from(frame.querySelectorAll('.zk-client > [data-key], .zk-bar-button'), (e) => ({
       what: `${e.tagName}${e.dataset.id ? '#' + e.dataset.id : ''} ${e.getAttribute('aria-label') || e.textContent.slice(0, 20)}`,
       tag: e.tagName, id: e.dataset.id ? Number(e.dataset.id) : null, list: e.classList.contains('zk-list'),
       box: box(e), fontSize: drawnFontSize(e),
