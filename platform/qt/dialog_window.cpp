@@ -517,10 +517,16 @@ void DialogWindow::OpenSystemMenu(QPoint globalPosition, bool byKeyboard)
     }
     m_openMenu = &popup;
     m_openMenuByKeyboard = byKeyboard;
+    // Opened from the keyboard, the menu starts on its first item, so the
+    // next key acts on it and a screen reader says where the menu is.
+    if (byKeyboard && !popup.actions().isEmpty())
+        popup.setActiveAction(popup.actions().front());
     const QAction* chosen = popup.exec(globalPosition);
     m_openMenu = nullptr;
     if (chosen)
         DoSystemCommand(static_cast<UINT_PTR>(chosen->data().toULongLong()));
+    else
+        NotifyFocusBack(QApplication::focusWidget());
 }
 
 void DialogWindow::DoSystemCommand(UINT_PTR id)
