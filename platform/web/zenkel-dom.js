@@ -231,11 +231,12 @@ var ZenkelDom = (function () {
         if (type === Style.SS_ICON || type === Style.SS_BITMAP) {
           element = make('img', 'zk-picture');
           element.alt = name;
-          if (type === Style.SS_ICON) {
-            element.width = 32;
-            element.height = 32;
+          // A picture is drawn at its own size: an icon's is known, a bitmap's comes with it.
+          width = height = type === Style.SS_ICON ? 32 : 0;
+          if (width) {
+            element.width = width;
+            element.height = height;
           }
-          width = height = 0;
         } else {
           element = make('label', 'zk-static');
           if (style & Style.SS_NOPREFIX) element.textContent = text;
@@ -280,7 +281,16 @@ var ZenkelDom = (function () {
 
   function setImage(key, type, bytes) {
     const element = nodes.get(key);
-    if (element) element.src = URL.createObjectURL(new Blob([bytes], { type }));
+    if (!element) return;
+    // A bitmap's size is in its header: the page keeps room for it before it is decoded.
+    if (type === 'image/bmp' && bytes.length >= 26) {
+      const header = new DataView(bytes.buffer, bytes.byteOffset, 26);
+      element.width = header.getInt32(18, true);
+      element.height = Math.abs(header.getInt32(22, true));
+      element.style.setProperty('--zk-w', px(element.width));
+      element.style.setProperty('--zk-h', px(element.height));
+    }
+    element.src = URL.createObjectURL(new Blob([bytes], { type }));
   }
 
   function setFavicon(bytes) {
