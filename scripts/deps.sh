@@ -3,13 +3,13 @@
 # Usage: scripts/deps.sh run|deb|test|web
 set -eu
 
-common="cmake ninja-build g++ pkg-config qt6-base-dev"
+common="cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev"
 case "${1:-test}" in
     run) wanted="$common" ;;
     deb) wanted="$common dpkg-dev file" ;;
     test) wanted="$common git clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 xvfb xdotool imagemagick x11-utils python3-pyatspi at-spi2-core dbus-x11 openbox g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db \
-lintian wixl msitools zip unzip" ;;
+lintian wixl msitools zip unzip orca" ;;
     web) wanted="cmake ninja-build" ;;
     *) echo "usage: $0 run|deb|test|web" >&2; exit 2 ;;
 esac
@@ -23,6 +23,10 @@ case "${1:-test}" in
         command -v npm >/dev/null 2>&1 || wanted="$wanted npm"
         ;;
 esac
+
+# Packages installed without the packages they recommend: the screen reader
+# needs no speech synthesiser or desktop to be tested.
+lean="orca"
 
 missing=""
 for package in $wanted; do
@@ -45,5 +49,14 @@ else
 fi
 export DEBIAN_FRONTEND=noninteractive
 $run_as_root apt-get update -q
+full="" bare=""
+for package in $missing; do
+    case " $lean " in
+        *" $package "*) bare="$bare $package" ;;
+        *) full="$full $package" ;;
+    esac
+done
 # shellcheck disable=SC2086
-$run_as_root apt-get install -y -q $missing
+[ -z "$full" ] || $run_as_root apt-get install -y -q $full
+# shellcheck disable=SC2086
+[ -z "$bare" ] || $run_as_root apt-get install -y -q --no-install-recommends $bare

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <QAbstractItemView>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -265,99 +267,22 @@ QList<QAccessibleInterface*> GridCellAccessible::columnHeaderCells() const
     return {grid->child(m_column)};
 }
 
-// A drop-down list named for what it chooses; Qt's own interface on this
-// platform always names it after its current item, which is its value.
-class ComboAccessible final : public QAccessibleWidget {
+// One line of text to read, never to edit: the read-only fields and the
+// current item of the drop-down list. Readers take the text interface for
+// what the control shows.
+class LineOfText : public QAccessibleTextInterface {
 public:
-    explicit ComboAccessible(ComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    virtual QString Line() const = 0;
 
-    ComboBox* Combo() const { return static_cast<ComboBox*>(widget()); }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Value || (kind == QAccessible::Name && Combo()->accessibleName().isEmpty()))
-            return Combo()->currentText();
-        return QAccessibleWidget::text(kind);
-    }
-
-    int childCount() const override { return 1; }
-    QAccessibleInterface* child(int index) const override
-    {
-        return index == 0 ? QAccessible::queryAccessibleInterface(Combo()->view()) : nullptr;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        return child && child->object() == Combo()->view() ? 0 : -1;
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.expandable = true;
-        state.expanded = Combo()->view()->isVisible();
-        state.collapsed = !state.expanded;
-        return state;
-    }
-
-    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
-    void doAction(const QString& action) override
-    {
-        if (action != showMenuAction() && action != pressAction())
-            return;
-        if (Combo()->view()->isVisible())
-            Combo()->hidePopup();
-        else
-            Combo()->showPopup();
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-};
-
-// A read-only field: text to read and select, never to edit. Qt's own
-// interface calls such a field editable as well as read-only.
-class ReadOnlyFieldAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
-public:
-    explicit ReadOnlyFieldAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
-
-    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        return kind == QAccessible::Value ? Edit()->text() : QAccessibleWidget::text(kind);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = true;
-        state.editable = false;
-        state.selectableText = true;
-        return state;
-    }
-
-    // QAccessibleTextInterface, over the one line of the field.
-    void selection(int index, int* start, int* end) const override
-    {
-        *start = *end = 0;
-        if (index == 0 && Edit()->hasSelectedText()) {
-            *start = Edit()->selectionStart();
-            *end = Edit()->selectionEnd();
-        }
-    }
-    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int start, int end) override { setSelection(0, start, end); }
-    void removeSelection(int) override { Edit()->deselect(); }
-    void setSelection(int, int start, int end) override { Edit()->setSelection(start, end - start); }
-    int cursorPosition() const override { return Edit()->cursorPosition(); }
-    void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
-    QString text(int start, int end) const override { return Edit()->text().mid(start, end - start); }
-    int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override { return Line().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(Line().size()); }
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
@@ -368,7 +293,7 @@ public:
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
     {
-        const QString all = Edit()->text();
+        const QString all = Line();
         *start = 0;
         *end = static_cast<int>(all.size());
         if (offset < 0 || offset > all.size()) {
@@ -413,6 +338,109 @@ private:
         }
         return textAtOffset(next, type, start, end);
     }
+};
+
+// A drop-down list named for what it chooses; Qt's own interface on this
+// platform always names it after its current item, which is its value. The
+// bridge passes no value on, so the current item is also its text, which is
+// where a reader looks for what a combobox shows.
+class ComboAccessible final : public QAccessibleWidget, public LineOfText {
+public:
+    explicit ComboAccessible(ComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    ComboBox* Combo() const { return static_cast<ComboBox*>(widget()); }
+    QString Line() const override { return Combo()->currentText(); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value || (kind == QAccessible::Name && Combo()->accessibleName().isEmpty()))
+            return Combo()->currentText();
+        return QAccessibleWidget::text(kind);
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(Combo()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == Combo()->view() ? 0 : -1;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = Combo()->view()->isVisible();
+        state.collapsed = !state.expanded;
+        return state;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (Combo()->view()->isVisible())
+            Combo()->hidePopup();
+        else
+            Combo()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// A read-only field: text to read and select, never to edit. Qt's own
+// interface calls such a field editable as well as read-only.
+class ReadOnlyFieldAccessible final : public QAccessibleWidget, public LineOfText {
+public:
+    explicit ReadOnlyFieldAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+    QString Line() const override { return Edit()->text(); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Value ? Edit()->text() : QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.editable = false;
+        state.selectableText = true;
+        return state;
+    }
+
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && Edit()->hasSelectedText()) {
+            *start = Edit()->selectionStart();
+            *end = Edit()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { Edit()->deselect(); }
+    void setSelection(int, int start, int end) override { Edit()->setSelection(start, end - start); }
+    int cursorPosition() const override { return Edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { Edit()->setCursorPosition(position); }
 };
 
 // A dialog under a modal one takes no input, and says so.
@@ -485,6 +513,41 @@ void NotifyEnabledChanged(QWidget* dialog)
     changed.disabled = true;
     QAccessibleStateChangeEvent event(dialog, changed);
     QAccessible::updateAccessibility(&event);
+}
+
+void NotifyCurrentItemChanged(QComboBox* combo)
+{
+    // The list's selection follows the box's current item, also while the
+    // list is closed, so that only the current item reads as selected.
+    QAbstractItemView* list = combo->view();
+    const QModelIndex current = combo->model()->index(combo->currentIndex(), combo->modelColumn());
+    if (list->selectionModel()) {
+        if (current.isValid())
+            list->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+        else
+            list->selectionModel()->clear();
+    }
+    if (!QAccessible::isActive() || !current.isValid() || !combo->hasFocus() || list->isVisible())
+        return;
+    // A change of the closed box is told as the list's selection moving to
+    // the new item, and that item taking the focus: a reader follows the
+    // focus, and says the item.
+    QAccessibleEvent selection(list, QAccessible::Selection);
+    selection.setChild(current.row());
+    QAccessible::updateAccessibility(&selection);
+    QAccessibleEvent focus(list, QAccessible::Focus);
+    focus.setChild(current.row());
+    QAccessible::updateAccessibility(&focus);
+}
+
+void NotifyFocusBack(QWidget* widget)
+{
+    // The widget never lost the keyboard focus to the popup, so Qt tells no
+    // focus change; a reader would still sit on the popup's item.
+    if (!widget || !QAccessible::isActive() || !widget->hasFocus())
+        return;
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void InstallAccessibleInterfaces()

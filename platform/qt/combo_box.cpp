@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 
+#include "platform/qt/accessible.h"
 #include "platform/wintypes.h"
 
 namespace qtbackend {
@@ -13,6 +14,7 @@ namespace qtbackend {
 ComboBox::ComboBox(QWidget* parent, std::function<void()> onUserChange) : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, [this, notify = std::move(onUserChange)](int) {
+        NotifyCurrentItemChanged(this);
         if (!m_quiet)
             notify();
     });
@@ -38,6 +40,12 @@ int ComboBox::SetCurSel(int index)
     setCurrentIndex(valid ? index : -1);
     m_quiet = false;
     return valid ? index : CB_ERR;
+}
+
+void ComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    NotifyFocusBack(this);
 }
 
 void ComboBox::TypeAhead(const QString& text)

@@ -16,6 +16,7 @@ public:
 
     int AddString(const QString& text);
     int SetCurSel(int index);
+    void hidePopup() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -75,6 +75,8 @@ DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* ow
     for (const DialogItem& item : tmpl.items) {
         QWidget* widget = CreateControl(item);
         widget->installEventFilter(this);
+        if (item.controlClass == ControlClass::ListView)
+            Control(m_widgets.size()).list = static_cast<ListView*>(widget);
         m_widgets.push_back(widget);
         // The toolkit's own focus chain, for whatever walks it (the dialog
         // manager takes Tab itself), follows the template's order.
@@ -517,10 +519,16 @@ void DialogWindow::OpenSystemMenu(QPoint globalPosition, bool byKeyboard)
     }
     m_openMenu = &popup;
     m_openMenuByKeyboard = byKeyboard;
+    // Opened from the keyboard, the menu starts on its first item, so the
+    // next key acts on it and a screen reader says where the menu is.
+    if (byKeyboard && !popup.actions().isEmpty())
+        popup.setActiveAction(popup.actions().front());
     const QAction* chosen = popup.exec(globalPosition);
     m_openMenu = nullptr;
     if (chosen)
         DoSystemCommand(static_cast<UINT_PTR>(chosen->data().toULongLong()));
+    else
+        NotifyFocusBack(QApplication::focusWidget());
 }
 
 void DialogWindow::DoSystemCommand(UINT_PTR id)

@@ -1,10 +1,9 @@
 #include "platform/qt/x11_events.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include <xcb/xproto.h>
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,22 +14,16 @@
 namespace qtbackend {
 namespace {
 
-// The X protocol's own codes and event layout; the backend needs no X headers for them.
-constexpr std::uint8_t XDestroyNotify = 17;
-constexpr std::size_t DestroyedWindowOffset = 8;
-
 class ForeignDestructionFilter final : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
     {
         if (eventType != "xcb_generic_event_t")
             return false;
-        const auto* event = static_cast<const unsigned char*>(message);
-        if ((event[0] & 0x7f) == XDestroyNotify) {
-            std::uint32_t window = 0;
-            std::memcpy(&window, event + DestroyedWindowOffset, sizeof window);
-            Destroyed(window);
-        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        // The top bit tells an event sent by another client from one of the server's.
+        if ((event->response_type & 0x7f) == XCB_DESTROY_NOTIFY)
+            Destroyed(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
         return false;
     }
 
@@ -38,7 +31,7 @@ private:
     // A dialog whose window is gone ends as if cancelled, and so does every
     // dialog running above it: it can no longer be seen or closed. The main
     // window's run ending ends the program.
-    void Destroyed(std::uint32_t window)
+    void Destroyed(xcb_window_t window)
     {
         const std::vector<DialogWindow*> running = RunningDialogWindows();
         const auto found = std::find_if(running.begin(), running.end(), [window](const DialogWindow* dialog) {

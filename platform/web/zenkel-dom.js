@@ -155,27 +155,19 @@ var ZenkelDom = (function () {
       close.addEventListener('click', () => post({ kind: EventKind.SysCommand, dialog: key, command: SysCommand.SC_CLOSE }));
     }
     const client = make('div', 'zk-client', frame);
-    client.style.width = px(width);
-    client.style.height = px(height);
+    client.style.setProperty('--zk-width', px(width));
+    client.style.setProperty('--zk-height', px(height));
     const dialog = { key, frame, bar, client, defaultButton: null, lastFocus: null, returnFocus: document.activeElement };
     bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
     if (flags & DialogFlag.AppWindow) document.title = caption;
 
-    // Place the main window near the top of the page, others over their owner.
-    let left;
-    let top;
     if (parent) {
-      const box = parent.frame.getBoundingClientRect();
-      left = box.left + window.scrollX + (box.width - frame.offsetWidth) / 2;
-      top = box.top + window.scrollY + (box.height - frame.offsetHeight) / 2;
+      frame.classList.add('zk-owned');
       parent.frame.inert = true;
       parent.frame.classList.add('zk-inactive');
-    } else {
-      left = (document.documentElement.clientWidth - frame.offsetWidth) / 2;
-      top = 24;
     }
-    frame.style.left = px(Math.max(0, Math.round(left)));
-    frame.style.top = px(Math.max(0, Math.round(top)));
+    // The layout places the main window near the top of the page, others over their owner.
+    ZenkelLayout.opened(dialog, parent);
     dialogs.push(dialog);
   }
 
@@ -185,6 +177,7 @@ var ZenkelDom = (function () {
     closeMenu(false);
     moving = null;
     dialogs.splice(dialogs.indexOf(dialog), 1);
+    ZenkelLayout.closed(dialog);
     for (const control of dialog.frame.querySelectorAll('[data-key]')) {
       nodes.delete(Number(control.dataset.key));
       if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
@@ -202,6 +195,7 @@ var ZenkelDom = (function () {
 
   function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags) {
     const dialog = dialogByKey(dialogKey);
+    const place = [x, y, width, height];
     let element;
     switch (controlClass) {
       case ControlClass.Button:
@@ -237,11 +231,12 @@ var ZenkelDom = (function () {
         if (type === Style.SS_ICON || type === Style.SS_BITMAP) {
           element = make('img', 'zk-picture');
           element.alt = name;
-          if (type === Style.SS_ICON) {
-            element.width = 32;
-            element.height = 32;
+          // A picture is drawn at its own size: an icon's is known, a bitmap's comes with it.
+          width = height = type === Style.SS_ICON ? 32 : 0;
+          if (width) {
+            element.width = width;
+            element.height = height;
           }
-          width = height = 0;
         } else {
           element = make('label', 'zk-static');
           if (style & Style.SS_NOPREFIX) element.textContent = text;
@@ -266,10 +261,10 @@ var ZenkelDom = (function () {
     element.dataset.key = key;
     if (id > 0) element.dataset.id = id;
     element.id = element.id || 'zk-' + key;
-    element.style.left = px(x);
-    element.style.top = px(y);
-    if (width) element.style.width = px(width);
-    if (height) element.style.height = px(height);
+    element.style.setProperty('--zk-x', px(x));
+    element.style.setProperty('--zk-y', px(y));
+    if (width) element.style.setProperty('--zk-w', px(width));
+    if (height) element.style.setProperty('--zk-h', px(height));
     if (name && controlClass !== ControlClass.Static) {
       const target = controlClass === ControlClass.ListView ? element.firstChild : element;
       target.setAttribute('aria-label', name);
@@ -281,11 +276,21 @@ var ZenkelDom = (function () {
       previous.htmlFor = element.id;
     dialog.client.appendChild(element);
     nodes.set(key, element);
+    ZenkelLayout.added(dialog, element, ...place);
   }
 
   function setImage(key, type, bytes) {
     const element = nodes.get(key);
-    if (element) element.src = URL.createObjectURL(new Blob([bytes], { type }));
+    if (!element) return;
+    // A bitmap's size is in its header: the page keeps room for it before it is decoded.
+    if (type === 'image/bmp' && bytes.length >= 26) {
+      const header = new DataView(bytes.buffer, bytes.byteOffset, 26);
+      element.width = header.getInt32(18, true);
+      element.height = Math.abs(header.getInt32(22, true));
+      element.style.setProperty('--zk-w', px(element.width));
+      element.style.setProperty('--zk-h', px(element.height));
+    }
+    element.src = URL.createObjectURL(new Blob([bytes], { type }));
   }
 
   function setFavicon(bytes) {
@@ -355,10 +360,7 @@ var ZenkelDom = (function () {
     const startY = event.clientY - frame.offsetTop;
     const bar = dialog.bar;
     bar.setPointerCapture(event.pointerId);
-    const move = (e) => {
-      frame.style.left = px(Math.max(0, e.clientX - startX));
-      frame.style.top = px(Math.max(0, e.clientY - startY));
-    };
+    const move = (e) => ZenkelLayout.moveTo(dialog, e.clientX - startX, e.clientY - startY);
     const stop = () => {
       bar.removeEventListener('pointermove', move);
       bar.removeEventListener('pointerup', stop);
@@ -402,6 +404,7 @@ var ZenkelDom = (function () {
       x = box.left + window.scrollX;
       y = box.bottom + window.scrollY;
     }
+    [x, y] = ZenkelLayout.fitPopup(x, y, popup.offsetWidth);
     popup.style.left = px(x);
     popup.style.top = px(y);
     menu = { dialog, popup, items, returnFocus: document.activeElement };
@@ -462,7 +465,8 @@ var ZenkelDom = (function () {
   function startMove(dialogKey) {
     const dialog = dialogByKey(dialogKey);
     if (!dialog) return;
-    moving = { frame: dialog.frame, left: dialog.frame.style.left, top: dialog.frame.style.top, x: null, y: null };
+    const frame = dialog.frame;
+    moving = { dialog, frame, left: frame.offsetLeft, top: frame.offsetTop, auto: dialog.auto, x: null, y: null };
   }
 
   function moveKey(event) {
@@ -471,11 +475,10 @@ var ZenkelDom = (function () {
     event.preventDefault();
     event.stopPropagation();
     if (step) {
-      frame.style.left = px(Math.max(0, frame.offsetLeft + step[0]));
-      frame.style.top = px(Math.max(0, frame.offsetTop + step[1]));
+      ZenkelLayout.moveTo(moving.dialog, frame.offsetLeft + step[0], frame.offsetTop + step[1]);
     } else if (event.key === 'Escape') {
-      frame.style.left = moving.left;
-      frame.style.top = moving.top;
+      ZenkelLayout.moveTo(moving.dialog, moving.left, moving.top);
+      moving.dialog.auto = moving.auto;
       moving = null;
     } else if (event.key === 'Enter') {
       moving = null;
@@ -488,8 +491,7 @@ var ZenkelDom = (function () {
       moving.x = event.clientX - moving.frame.offsetLeft;
       moving.y = event.clientY - moving.frame.offsetTop;
     }
-    moving.frame.style.left = px(Math.max(0, event.clientX - moving.x));
-    moving.frame.style.top = px(Math.max(0, event.clientY - moving.y));
+    ZenkelLayout.moveTo(moving.dialog, event.clientX - moving.x, event.clientY - moving.y);
   });
 
   // The dialog manager's keys. The page decides at once which keys the

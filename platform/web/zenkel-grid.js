@@ -71,12 +71,13 @@ var ZenkelGrid = (function () {
       const cell = make('div', alignment(columns, i), null, 'columnheader');
       cell.appendChild(document.createTextNode(columns[i].heading));
       cells.push(cell);
-      template += columns[i].width + 'px ';
+      // Drawn wider by --zk-grid-scale where the page draws the grid's text larger.
+      template += 'calc(' + columns[i].width + 'px * var(--zk-grid-scale, 1)) ';
       total += columns[i].width;
     }
     grid.headRow.replaceChildren(...cells);
     grid.table.style.setProperty('--zk-columns', template || 'none');
-    grid.table.style.width = total + 'px';
+    grid.table.style.width = 'calc(' + total + 'px * var(--zk-grid-scale, 1))';
     grid.table.setAttribute('aria-colcount', String(columns.length));
     // The rows are remade for the new columns.
     grid.body.textContent = '';

@@ -16,8 +16,15 @@ namespace {
 struct OwnerList {
     HWND list;
     common::ListStore cells;
-    // While its drawing is off the list is told of its new item count once,
-    // when drawing resumes, rather than once per inserted row.
+    // The columns the system was last given, to change only those that
+    // differ: a Recalc of the same skill rebuilds every column, and each one
+    // the system deletes and inserts costs it a relayout.
+    std::vector<common::ListStore::Column> shown;
+    // The rows were deleted since the system was last told, so it must
+    // forget its selection and focus too.
+    bool emptied = false;
+    // While its drawing is off the system is told of the changes once, when
+    // drawing resumes.
     bool held = false;
 };
 
@@ -40,13 +47,56 @@ OwnerList& Of(HWND list)
 {
     if (OwnerList* found = Find(list))
         return *found;
-    Lists().push_back(std::make_unique<OwnerList>(OwnerList{list, {}, false}));
+    Lists().push_back(std::make_unique<OwnerList>(OwnerList{list, {}, {}, false, false}));
     return *Lists().back();
 }
 
-void TellItemCount(const OwnerList& owner)
+void SetColumn(HWND list, UINT message, std::size_t column, const common::ListStore::Column& shown)
 {
-    ::SendMessageA(owner.list, LVM_SETITEMCOUNT, owner.cells.Rows(), 0);
+    std::string text = shown.heading;
+    LVCOLUMNA info{};
+    info.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM | LVCF_WIDTH;
+    info.fmt = shown.format;
+    info.pszText = text.data();
+    info.iSubItem = static_cast<int>(column);
+    info.cx = shown.width;
+    ::SendMessageA(list, message, column, reinterpret_cast<LPARAM>(&info));
+}
+
+// Makes the system's list view show what the store holds: the columns that
+// differ from those it has (a width the user dragged counts), and the rows.
+void Show(OwnerList& owner)
+{
+    HWND list = owner.list;
+    const std::vector<common::ListStore::Column>& columns = owner.cells.Columns();
+    const std::size_t kept = std::min(owner.shown.size(), columns.size());
+    for (std::size_t i = 0; i < kept; ++i) {
+        const common::ListStore::Column& want = columns[i];
+        const common::ListStore::Column& had = owner.shown[i];
+        if (want.heading != had.heading || want.format != had.format)
+            SetColumn(list, LVM_SETCOLUMNA, i, want);
+        else if (::SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0) != want.width)
+            ::SendMessageA(list, LVM_SETCOLUMNWIDTH, i, want.width);
+    }
+    for (std::size_t i = owner.shown.size(); i > columns.size(); --i)
+        ::SendMessageA(list, LVM_DELETECOLUMN, i - 1, 0);
+    for (std::size_t i = kept; i < columns.size(); ++i)
+        SetColumn(list, LVM_INSERTCOLUMNA, i, columns[i]);
+    owner.shown = columns;
+
+    if (owner.emptied)
+        ::SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+    owner.emptied = false;
+    const auto rows = static_cast<LRESULT>(owner.cells.Rows());
+    if (::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) != rows)
+        ::SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), 0);
+}
+
+// After a change to the store: shown at once, or when drawing resumes.
+void Changed(OwnerList& owner)
+{
+    if (!owner.held)
+        Show(owner);
 }
 
 template <typename Char>
@@ -166,42 +216,37 @@ void ListSetTextColor(HWND list, COLORREF color)
     ::SendMessageA(list, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(color));
 }
 
+// The columns are the store's; the system's header shows them once drawing
+// resumes.
 int ListGetHeaderItemCount(HWND list)
 {
-    auto header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
-    return header ? static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    return static_cast<int>(win32::Of(list).cells.Columns().size());
 }
 
 bool ListDeleteAllItems(HWND list)
 {
-    win32::Of(list).cells.DeleteAllItems();
-    // The system forgets the selection and focus with the items.
-    return ::SendMessageA(list, LVM_DELETEALLITEMS, 0, 0) != FALSE;
+    win32::OwnerList& owner = win32::Of(list);
+    owner.cells.DeleteAllItems();
+    owner.emptied = true;
+    win32::Changed(owner);
+    return true;
 }
 
-// Columns are the system's (its header draws them and tells readers about
-// them); the store follows it, so that its cells line up with them.
 bool ListDeleteColumn(HWND list, int column)
 {
-    const bool deleted = ::SendMessageA(list, LVM_DELETECOLUMN, static_cast<WPARAM>(column), 0) != FALSE;
+    win32::OwnerList& owner = win32::Of(list);
+    const bool deleted = owner.cells.DeleteColumn(column);
     if (deleted)
-        win32::Of(list).cells.DeleteColumn(column);
+        win32::Changed(owner);
     return deleted;
 }
 
 int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
 {
-    std::string text(heading);
-    LVCOLUMNA info{};
-    info.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM | LVCF_WIDTH;
-    info.fmt = format;
-    info.pszText = text.data();
-    info.iSubItem = column;
-    info.cx = width;
-    const auto at = static_cast<int>(
-        ::SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&info)));
+    win32::OwnerList& owner = win32::Of(list);
+    const int at = owner.cells.InsertColumn(column, heading, format, width);
     if (at >= 0)
-        win32::Of(list).cells.InsertColumn(at, heading, format, width);
+        win32::Changed(owner);
     return at;
 }
 
@@ -209,8 +254,8 @@ int ListInsertItem(HWND list, int item, std::string_view text)
 {
     win32::OwnerList& owner = win32::Of(list);
     const int at = owner.cells.InsertItem(item, text);
-    if (at >= 0 && !owner.held)
-        win32::TellItemCount(owner);
+    if (at >= 0)
+        win32::Changed(owner);
     return at;
 }
 
@@ -230,7 +275,7 @@ void ListSetRedraw(HWND list, bool redraw)
     win32::OwnerList& owner = win32::Of(list);
     owner.held = !redraw;
     if (redraw)
-        win32::TellItemCount(owner);
+        win32::Show(owner);
     ::SendMessageA(list, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
     if (redraw)
         ::InvalidateRect(list, nullptr, TRUE);

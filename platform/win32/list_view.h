@@ -1,8 +1,9 @@
 // The program's list views are owner-data list views (LVS_OWNERDATA): the
-// system keeps their columns, item count, selection and focus, and asks the
-// dialog for a cell's text when it paints the cell or another program reads
-// it (LVM_GETITEMTEXT, as screen readers do). The cells live once, in the
-// shared cell store; the list operations of backend.h are written here.
+// system draws their header and keeps the item count, selection and focus,
+// and asks the dialog for a cell's text when it paints the cell or another
+// program reads it (LVM_GETITEMTEXT, as screen readers do). Columns and
+// cells live once, in the shared cell store; the list operations of
+// backend.h are written here.
 #pragma once
 
 #include "platform/wintypes.h"

@@ -1,5 +1,9 @@
 #include "platform/win32/system_menu.h"
 
+#include <optional>
+
+#include "platform/common/dialog_rules.h"
+
 namespace win32 {
 namespace {
 
@@ -85,12 +89,25 @@ bool IsWindowMenuKey(const MSG& message)
 {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)
         return false;
-    const bool shift = ::GetKeyState(VK_SHIFT) < 0;
-    const bool control = ::GetKeyState(VK_CONTROL) < 0;
-    const bool alt = ::GetKeyState(VK_MENU) < 0;
+    common::Key key = common::Key::Other;
     if (message.wParam == VK_APPS)
-        return !shift && !control && !alt;
-    return message.wParam == VK_F10 && shift && !control && !alt;
+        key = common::Key::Menu;
+    else if (message.wParam == VK_F10)
+        key = common::Key::F10;
+    else
+        return false;
+    unsigned modifiers = common::NoModifier;
+    if (::GetKeyState(VK_SHIFT) < 0)
+        modifiers |= common::Shift;
+    if (::GetKeyState(VK_CONTROL) < 0)
+        modifiers |= common::Control;
+    if (::GetKeyState(VK_MENU) < 0)
+        modifiers |= common::Alt;
+    if (::GetKeyState(VK_LWIN) < 0 || ::GetKeyState(VK_RWIN) < 0)
+        modifiers |= common::Meta;
+    // Which of these keys open the menu is the dialog manager's rule; for
+    // these two keys it depends on nothing but the modifiers.
+    return common::DecideKey({}, std::nullopt, key, modifiers).action == common::KeyDecision::Action::WindowMenu;
 }
 
 POINT SystemMenuAnchor(HWND window)

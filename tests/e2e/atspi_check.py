@@ -42,12 +42,38 @@ def check_grid(grid, what):
     return table.nRows, headings
 
 
+def combo_text(combo):
+    text = combo.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def selected_items(combo):
+    return [item.name for item in children(combo.getChildAtIndex(0)) if "selected" in states(item)]
+
+
+def check_current_skill(program, main_window, combo):
+    """The skill list shows its current skill as its text, and its items mark
+    that one as selected, and only that one."""
+    check(combo_text(combo) == "Combat (Attack, Strength, Defense, Ranger)",
+          "the skill list reads its current skill (%r)" % combo_text(combo))
+    program.focus(MAIN)
+    combo.queryComponent().grabFocus()
+    wait_for("the skill list focused", lambda: focused(main_window) == "Skill")
+    for key, skill in (("End", "Woodcutting"), ("Up", "Smithing"), ("Home", "Combat (Attack, Strength, Defense, Ranger)")):
+        program.keys(key)
+        wait_for("%s after %s" % (skill, key), lambda: combo_text(combo) == skill)
+        check(selected_items(combo) == [skill],
+              "after %s only %s is a selected item (%s)" % (key, skill, selected_items(combo)))
+
+
 def run(program):
     main_window = program.wait_window(MAIN)
     check_controls(main_window)
     check(main_window.getRoleName() == "dialog", "the main window is a dialog")
     check("enabled" in states(main_window), "the main window is enabled")
-    check(control(main_window, "combo box", "Skill") is not None, 'the skill list is called "Skill"')
+    combo = control(main_window, "combo box", "Skill")
+    check(combo is not None, 'the skill list is called "Skill"')
+    check_current_skill(program, main_window, combo)
     grid = control(main_window, "table", "Progress table")
     rows, headings = check_grid(grid, "Combat at 0 XP")
     check(rows == 98, "the grid has 98 rows at 0 XP (has %d)" % rows)

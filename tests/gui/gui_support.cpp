@@ -1,10 +1,14 @@
 #include "gui_support.h"
 
+#include <memory>
+#include <vector>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
@@ -18,26 +22,63 @@ namespace {
 constexpr int PollMilliseconds = 5;
 constexpr int GiveUpMilliseconds = 10000;
 
-// Polls until `find` returns something new and visible, then hands it to `run`.
-template <typename Target>
-void WhenAppears(std::function<Target*()> find, std::function<void(Target&)> run, const char* what)
+// The test function and data row running now.
+QByteArray CurrentTest()
 {
+    const char* row = QTest::currentDataTag();
+    return QByteArray(QTest::currentTestFunction()) + '/' + (row ? row : "");
+}
+
+// A body waiting for its window, and where the test asked for it.
+struct Watch {
+    QPointer<QTimer> timer;
+    QByteArray test;
+    QByteArray what;
+    std::source_location where;
+    bool ran = false;
+};
+
+std::vector<std::shared_ptr<Watch>>& Watches()
+{
+    static std::vector<std::shared_ptr<Watch>> watches;
+    return watches;
+}
+
+void Fail(const Watch& watch)
+{
+    QTest::qFail(watch.what.constData(), watch.where.file_name(), static_cast<int>(watch.where.line()));
+}
+
+// Polls until `find` returns something new and visible, then hands it to
+// `run`, within the test that asked for it.
+template <typename Target>
+void WhenAppears(std::function<Target*()> find, std::function<void(Target&)> run, const char* what,
+                 std::source_location where)
+{
+    auto watch = std::make_shared<Watch>(Watch{new QTimer, CurrentTest(), what, where});
+    Watches().push_back(watch);
     Target* before = find();
     QElapsedTimer clock;
     clock.start();
-    auto* timer = new QTimer;
+    QTimer* timer = watch->timer;
     timer->setInterval(PollMilliseconds);
     QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        // A body never runs on the windows of a later test.
+        if (CurrentTest() != watch->test) {
+            timer->deleteLater();
+            return;
+        }
         Target* now = find();
         const bool found = now && now != before && now->isVisible();
         if (!found && clock.elapsed() <= GiveUpMilliseconds)
             return;
         timer->stop();
         timer->deleteLater();
+        watch->ran = found;
         if (found)
             run(*now);
         else
-            QTest::qFail(what, __FILE__, __LINE__);
+            Fail(*watch);
     });
     timer->start();
 }
@@ -51,7 +92,19 @@ QWidget* FocusTarget(QDialog& dialog)
 
 }  // namespace
 
-void WhenDialogOpens(std::function<void(QDialog&)> body)
+void EndOfTest()
+{
+    for (const auto& watch : Watches()) {
+        if (watch->ran || !watch->timer)
+            continue;
+        delete watch->timer;
+        if (!QTest::currentTestFailed())
+            Fail(*watch);
+    }
+    Watches().clear();
+}
+
+void WhenDialogOpens(std::function<void(QDialog&)> body, std::source_location where)
 {
     WhenAppears<QDialog>([] { return qtbackend::ActiveDialog(); },
                          [body](QDialog& dialog) {
@@ -60,10 +113,10 @@ void WhenDialogOpens(std::function<void(QDialog&)> body)
                              if (IsRunning(&dialog) && dialog.isVisible())
                                  backend::EndDialog(qtbackend::HandleOf(&dialog), IDCANCEL);
                          },
-                         "no dialog opened");
+                         "no dialog opened: the test's body for it never ran", where);
 }
 
-void WhenSystemMenuOpens(std::function<void(QMenu&)> body)
+void WhenSystemMenuOpens(std::function<void(QMenu&)> body, std::source_location where)
 {
     WhenAppears<QMenu>([] { return qtbackend::OpenSystemMenu(); },
                        [body](QMenu& menu) {
@@ -71,7 +124,7 @@ void WhenSystemMenuOpens(std::function<void(QMenu&)> body)
                            if (menu.isVisible())
                                menu.close();
                        },
-                       "no system menu opened");
+                       "no system menu opened: the test's body for it never ran", where);
 }
 
 void Press(QDialog& dialog, Qt::Key key, Qt::KeyboardModifiers modifiers)

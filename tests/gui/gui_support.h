@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,18 @@ class QWidget;
 
 namespace gui {
 
-// Runs `body` inside the modal run of the next dialog to open. Should the
-// dialog still be open when `body` returns (after a failed check, say), it
-// is ended with IDCANCEL so that the run returns.
-void WhenDialogOpens(std::function<void(QDialog&)> body);
+// Runs `body` inside the modal run of the next dialog to open, within the
+// same test. Should the dialog still be open when `body` returns (after a
+// failed check, say), it is ended with IDCANCEL so that the run returns.
+// A test whose body never ran fails (see EndOfTest).
+void WhenDialogOpens(std::function<void(QDialog&)> body, std::source_location where = std::source_location::current());
 // The same for the system menu of the running dialog.
-void WhenSystemMenuOpens(std::function<void(QMenu&)> body);
+void WhenSystemMenuOpens(std::function<void(QMenu&)> body,
+                         std::source_location where = std::source_location::current());
+// Called when each test ends (the test class's cleanup()): stops waiting
+// for windows, and fails the test, at the line that asked, when a body
+// given to WhenDialogOpens or WhenSystemMenuOpens never ran.
+void EndOfTest();
 
 // Keys and text to the control that has the focus, as the keyboard sends them.
 void Press(QDialog& dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -2,7 +2,9 @@
 // accessibility interfaces: every control's role, name and states, the grid
 // as a table (also without rows), a window under a modal one, and the window
 // menu as one of the application's windows.
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -114,9 +116,11 @@ class TestAccessibility : public QObject {
 
 private slots:
     void initTestCase() { backend::Initialise("tst_accessibility"); }
+    void cleanup() { gui::EndOfTest(); }
 
     void everyControlHasItsRoleAndName_data();
     void everyControlHasItsRoleAndName();
+    void skillListTellsItsCurrentItem();
     void namesChangeNothingShown();
     void resultFieldsAreReadOnlyAndNotEditable();
     void gridIsATableWithoutRowHeaders();
@@ -157,9 +161,62 @@ void TestAccessibility::everyControlHasItsRoleAndName()
             QCOMPARE(combo->childCount(), 1);
             QCOMPARE(combo->child(0)->text(QAccessible::Name), "Skill");
             QCOMPARE(combo->text(QAccessible::Value), "Combat (Attack, Strength, Defense, Ranger)");
+            // Readers take what a combobox shows from its text.
+            QAccessibleTextInterface* text = combo->textInterface();
+            QVERIFY(text);
+            QCOMPARE(text->text(0, text->characterCount()), "Combat (Attack, Strength, Defense, Ranger)");
         }
     });
     dialog->DoModal();
+}
+
+// The items of the skill list's drop-down list marked as selected.
+QStringList SelectedItems(QAccessibleInterface* combo)
+{
+    QStringList selected;
+    QAccessibleInterface* list = combo->child(0);
+    for (int i = 0; list && i < list->childCount(); ++i) {
+        if (list->child(i)->state().selected)
+            selected << list->child(i)->text(QAccessible::Name);
+    }
+    return selected;
+}
+
+QString ComboText(QAccessibleInterface* combo)
+{
+    QAccessibleTextInterface* text = combo->textInterface();
+    return text ? text->text(0, text->characterCount()) : QStringLiteral("(no text interface)");
+}
+
+void TestAccessibility::skillListTellsItsCurrentItem()
+{
+    CSkillCalcDlg window;
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        QAccessibleInterface* combo = Accessible(dialog, IDC_SKILL_COMBO);
+        auto* box = static_cast<QComboBox*>(gui::Control(dialog, IDC_SKILL_COMBO));
+        QVERIFY(gui::TabTo(dialog, IDC_SKILL_COMBO));
+        QCOMPARE(SelectedItems(combo), QStringList({"Combat (Attack, Strength, Defense, Ranger)"}));
+
+        // A pick from the drop-down list, then keys on the closed box: only
+        // the current item reads as selected, never the one picked before.
+        gui::Press(dialog, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(box->view()->isVisible());
+        QTest::keyClick(box->view(), Qt::Key_Down);
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        QTRY_VERIFY(!box->view()->isVisible());
+        QCOMPARE(ComboText(combo), "Cooking");
+        QCOMPARE(SelectedItems(combo), QStringList({"Cooking"}));
+        gui::Press(dialog, Qt::Key_End);
+        QCOMPARE(ComboText(combo), "Woodcutting");
+        QCOMPARE(SelectedItems(combo), QStringList({"Woodcutting"}));
+        gui::Press(dialog, Qt::Key_Up);
+        QCOMPARE(ComboText(combo), "Smithing");
+        QCOMPARE(SelectedItems(combo), QStringList({"Smithing"}));
+        // A change made by the program is the same current item.
+        static_cast<CComboBox*>(window.GetDlgItem(IDC_SKILL_COMBO))->SetCurSel(0);
+        QCOMPARE(SelectedItems(combo), QStringList({"Combat (Attack, Strength, Defense, Ranger)"}));
+    });
+    window.DoModal();
 }
 
 void TestAccessibility::namesChangeNothingShown()

@@ -39,6 +39,7 @@ class TestCombatLevelDlg : public QObject {
 
 private slots:
     void initTestCase() { backend::Initialise("tst_combat_level_dlg"); }
+    void cleanup() { gui::EndOfTest(); }
 
     void opensWithOnesAndEmptyRatings();
     void computesWithoutClosing_data();

@@ -157,6 +157,7 @@ class TestDialogManager : public QObject {
 
 private slots:
     void initTestCase() { backend::Initialise("tst_dialog_manager"); }
+    void cleanup() { gui::EndOfTest(); }
 
     void selectionByCodeSendsNothing();
     void selectionByUserNotifiesOncePerChange_data();
@@ -445,13 +446,18 @@ void TestDialogManager::keysOpenTheSystemMenuFromAnyControl()
     gui::WhenDialogOpens([&](QDialog& dialog) {
         QVERIFY(gui::TabTo(dialog, control));
         QStringList entries;
+        QString highlighted;
         gui::WhenSystemMenuOpens([&](QMenu& menu) {
             for (const QAction* action : menu.actions())
                 entries << action->text();
+            // Opened by keyboard, the menu starts on its first item.
+            QTRY_VERIFY(menu.activeAction());
+            highlighted = menu.activeAction()->text();
             QTest::keyClick(&menu, Qt::Key_Escape);
         });
         gui::Press(dialog, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(entries, QStringList({"&Move", "&Close"}));
+        QCOMPARE(highlighted, "&Move");
         QVERIFY(probe.commands.empty());
         QCOMPARE(gui::FocusedId(dialog), control);
     });

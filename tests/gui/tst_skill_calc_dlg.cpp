@@ -80,6 +80,7 @@ class TestSkillCalcDlg : public QObject {
 
 private slots:
     void initTestCase() { backend::Initialise("tst_skill_calc_dlg"); }
+    void cleanup() { gui::EndOfTest(); }
 
     void opensOnCombatAtZeroXp();
     void skillChosenByKeyboardRecalculatesAtOnce_data();

@@ -81,7 +81,217 @@ async function paste(page, selector) {
   await h.idle(page);
 }
 
+const PHONES = [
+  { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+];
+const DESKTOP = { width: 1024, height: 768 };
+
+// The windows' templates in dialog units (x, y, width, height), as the
+// program's resources give them; a height of 0 is the control's own.
+const TEMPLATES = {
+  [MAIN]: {
+    size: [379, 191],
+    controls: { 1003: [6, 6, 204, 0], 1000: [66, 30, 84, 12], 1004: [156, 30, 54, 12], 1001: [5, 54, 367, 132],
+      1005: [228, 36, 81, 12], 1002: [323, 6, 50, 16], 2: [323, 25, 50, 16] },
+  },
+  [COMBAT]: {
+    size: [286, 101],
+    controls: { 1005: [42, 6, 84, 12], 1010: [42, 78, 84, 12], 1012: [138, 12, 138, 12], 1014: [138, 48, 138, 12],
+      1: [138, 78, 50, 14], 2: [228, 78, 50, 14] },
+  },
+  [ABOUT]: { size: [235, 55], controls: { 1: [178, 7, 50, 16] } },
+};
+
+// Resizes the viewport and waits until the page has drawn the new layout.
+async function resize(page, viewport) {
+  await page.setViewport(viewport);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await h.idle(page);
+}
+
+async function openWindow(page, templateId) {
+  if (templateId === COMBAT) await h.click(page, h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
+  if (templateId === ABOUT) {
+    await h.shortcut(page, 'Alt', 'Space');
+    await h.press(page, 'a');
+    await page.waitForFunction((s) => document.querySelector(s).complete, {}, `${h.dialogSelector(ABOUT)} img`);
+  }
+  assert.ok(await h.isOpen(page, templateId));
+}
+
+async function closeWindow(page, templateId) {
+  if (templateId !== MAIN) await h.press(page, 'Escape');
+}
+
+// What a window shows on the screen: its controls' boxes, the size of each
+// text as drawn, and whether anything of the page lies beyond the viewport.
+async function measure(page, templateId) {
+  return page.evaluate((selector) => {
+    const frame = document.querySelector(selector);
+    const drawnFontSize = (element) => {
+      let zoom = 1;
+      for (let e = element; e; e = e.parentElement) zoom *= parseFloat(getComputedStyle(e).zoom) || 1;
+      return parseFloat(getComputedStyle(element).fontSize) * zoom;
+    };
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    const controls = Array.from(frame.querySelectorAll('.zk-client > [data-key], .zk-bar-button'), (e) => ({
+      what: `${e.tagName}${e.dataset.id ? '#' + e.dataset.id : ''} ${e.getAttribute('aria-label') || e.textContent.slice(0, 20)}`,
+      tag: e.tagName, id: e.dataset.id ? Number(e.dataset.id) : null, list: e.classList.contains('zk-list'),
+      box: box(e), fontSize: drawnFontSize(e),
+    }));
+    const texts = [];
+    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const parent = node.parentElement;
+      if (!node.textContent.trim() || parent.closest('[hidden], noscript') || !parent.getClientRects().length) continue;
+      texts.push({ text: node.textContent.slice(0, 20), size: drawnFontSize(parent) });
+    }
+    const client = frame.querySelector('.zk-client');
+    return {
+      frame: box(frame), client: box(client), controls, texts,
+      viewport: { width: document.documentElement.clientWidth, height: window.innerHeight },
+      scrollWidth: document.documentElement.scrollWidth,
+    };
+  }, h.dialogSelector(templateId));
+}
+
+function insideViewport(m, context) {
+  assert.ok(m.scrollWidth <= m.viewport.width, `${context}: the page scrolls sideways (${m.scrollWidth} px)`);
+  const outside = m.controls.filter((c) => c.box.left < 0 || c.box.top < 0 || c.box.right > m.viewport.width + 0.5 ||
+    c.box.bottom > m.viewport.height + 0.5).map((c) => `${c.what} at ${JSON.stringify(c.box)}`);
+  assert.deepEqual(outside, [], `${context}: controls outside the ${m.viewport.width}x${m.viewport.height} viewport`);
+}
+
 const scenarios = {
+  // At phone sizes every window fills the width, every control is on the
+  // screen, text is legible, fields are too large to zoom into and
+  // everything a finger presses is 44 pixels high.
+  async phone_layout(browser) {
+    for (const phone of PHONES) {
+      const page = await blankPage(browser);
+      await page.setViewport(phone);
+      await page.goto(h.fileUrl(options.page), { waitUntil: 'load' });
+      await page.waitForSelector(h.dialogSelector(MAIN));
+      await h.idle(page);
+      for (const templateId of [MAIN, COMBAT, ABOUT]) {
+        const context = `${phone.width}x${phone.height}, window ${templateId}`;
+        await openWindow(page, templateId);
+        const m = await measure(page, templateId);
+        insideViewport(m, context);
+        assert.ok(m.frame.left >= 0 && m.frame.right <= m.viewport.width && m.frame.width >= m.viewport.width - 1,
+          `${context}: the window does not fill the width: ${JSON.stringify(m.frame)}`);
+        const small = m.texts.filter((t) => t.size < 12).map((t) => `${t.text} (${t.size} px)`);
+        assert.deepEqual(small, [], `${context}: text under 12 px`);
+        const fields = m.controls.filter((c) => ['INPUT', 'SELECT'].includes(c.tag) && c.fontSize < 16);
+        assert.deepEqual(fields.map((c) => `${c.what} ${c.fontSize}`), [], `${context}: fields under 16 px`);
+        const low = m.controls.filter((c) => (['INPUT', 'SELECT', 'BUTTON'].includes(c.tag) || c.list) &&
+          c.box.height < 44).map((c) => `${c.what} ${c.box.height} px`);
+        assert.deepEqual(low, [], `${context}: targets under 44 px high`);
+        const list = m.controls.find((c) => c.list);
+        if (list) assert.ok(list.box.width >= m.client.width - 20, `${context}: the grid is ${list.box.width} px wide`);
+        await closeWindow(page, templateId);
+      }
+      // The same controls work: a recalculation, and the rating window's Recalc.
+      await page.$eval(h.controlSelector(MAIN, IDC_XP_EDIT), (edit) => { edit.value = '1500'; });
+      await page.tap(h.controlSelector(MAIN, IDC_RECALC));
+      await h.idle(page);
+      assert.equal(await h.text(page, MAIN, IDC_LEVEL_LABEL), levelLabel(0, 1500));
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    }
+  },
+
+  // On a desktop screen each window is its template: every control where
+  // the template puts it, the whole scaled alike.
+  async desktop_look_unchanged(browser) {
+    const page = await h.open(browser, h.fileUrl(options.page));
+    for (const templateId of [MAIN, COMBAT, ABOUT]) {
+      await openWindow(page, templateId);
+      const m = await measure(page, templateId);
+      insideViewport(m, `window ${templateId}`);
+      const template = TEMPLATES[templateId];
+      const kx = m.client.width / template.size[0];
+      const ky = m.client.height / template.size[1];
+      const misplaced = [];
+      for (const [id, [x, y, w, hgt]] of Object.entries(template.controls)) {
+        const c = m.controls.find((control) => control.id === Number(id));
+        const want = { left: m.client.left + x * kx, top: m.client.top + y * ky, width: w * kx, height: hgt * ky };
+        const off = ['left', 'top', 'width', 'height'].filter((k) => (k !== 'height' || hgt) &&
+          Math.abs(c.box[k] - want[k]) > 1.5 * Math.max(kx, ky) / 1.75);
+        if (off.length) misplaced.push(`${c.what}: ${JSON.stringify(c.box)}, template ${JSON.stringify(want)}`);
+      }
+      assert.deepEqual(misplaced, [], `window ${templateId}: controls away from their template places`);
+      // Dialog units as the font gives them, scaled only where targets need it.
+      assert.ok(kx >= 1.5 && kx <= 2.4, `window ${templateId}: ${kx} px per horizontal dialog unit`);
+      await closeWindow(page, templateId);
+    }
+    assert.deepEqual(page.problems, []);
+  },
+
+  // axe-core finds nothing to fault in any window, on a desktop or a phone.
+  async axe_core(browser) {
+    const axe = require.resolve('axe-core/axe.min.js');
+    // Served, so that axe may read the style sheet.
+    const server = await h.serve(folder());
+    for (const viewport of [DESKTOP, PHONES[0]]) {
+      const page = await blankPage(browser);
+      await page.setViewport(viewport);
+      await page.goto(server.url, { waitUntil: 'load' });
+      await page.waitForSelector(h.dialogSelector(MAIN));
+      await h.idle(page);
+      await page.addScriptTag({ path: axe });
+      for (const templateId of [MAIN, COMBAT, ABOUT]) {
+        await openWindow(page, templateId);
+        const violations = await page.evaluate(async () => (await axe.run(document, {
+          runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
+        })).violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ') + ' ' + n.failureSummary).join('; ')}`));
+        assert.deepEqual(violations, [], `${viewport.width}x${viewport.height}, window ${templateId}`);
+        await closeWindow(page, templateId);
+      }
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    }
+    server.close();
+  },
+
+  // A window stays on the screen whatever the viewport does: opened wide
+  // and narrowed to a phone's width, or moved and then squeezed.
+  async resize_wide_to_narrow(browser) {
+    const page = await blankPage(browser);
+    await page.setViewport({ width: 3840, height: 1080 });
+    await page.goto(h.fileUrl(options.page), { waitUntil: 'load' });
+    await page.waitForSelector(h.dialogSelector(MAIN));
+    await h.idle(page);
+    const wide = await measure(page, MAIN);
+    assert.ok(wide.frame.left > 1000, 'the main window opens in the middle of a wide page');
+    await openWindow(page, COMBAT);
+    await resize(page, { width: 320, height: 640 });
+    for (const templateId of [MAIN, COMBAT]) {
+      const m = await measure(page, templateId);
+      assert.ok(m.frame.left >= 0 && m.frame.right <= 320, `window ${templateId} at ${JSON.stringify(m.frame)}`);
+      assert.ok(m.scrollWidth <= 320, `the page scrolls sideways (${m.scrollWidth} px)`);
+      const beyond = m.controls.filter((c) => c.box.left < 0 || c.box.right > 320).map((c) => c.what);
+      assert.deepEqual(beyond, [], `window ${templateId}: controls beyond the right edge`);
+    }
+    await closeWindow(page, COMBAT);
+    // Dragged to the right on a wide screen, then the screen narrows but stays wide.
+    await resize(page, { width: 3840, height: 1080 });
+    const caption = await (await page.$(h.dialogSelector(MAIN) + ' .zk-title')).boundingBox();
+    await page.mouse.move(caption.x + 10, caption.y + 5);
+    await page.mouse.down();
+    await page.mouse.move(caption.x + 1500, caption.y + 5, { steps: 4 });
+    await page.mouse.up();
+    await resize(page, { width: 1024, height: 768 });
+    const squeezed = await measure(page, MAIN);
+    assert.ok(squeezed.frame.left >= 0 && squeezed.frame.right <= 1024, `moved window at ${JSON.stringify(squeezed.frame)}`);
+    assert.deepEqual(page.problems, []);
+  },
+
+
   async strict_policy(browser) {
     const server = await h.serve(folder(), { 'Content-Security-Policy': STRICT_POLICY });
     try {

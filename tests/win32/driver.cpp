@@ -257,8 +257,9 @@ int FocusedRow(HWND grid)
 
 // Typed characters take the grid to the first row whose level starts with
 // them, the arrow keys move on from there, and a recalculation starts again
-// with nothing selected.
-void GridKeysFindRows()
+// with nothing selected and every column as wide as the table says, one the
+// user widened too.
+void GridKeysThenRecalc()
 {
     MainWindow main;
     if (!main.Open())
@@ -275,6 +276,10 @@ void GridKeysFindRows()
     CheckText(probe::ListReader(main.program.Process(), main.grid).Cell(FocusedRow(main.grid), 0), "51",
               "level of the row after 50");
     CheckNumber(::SendMessageA(main.grid, LVM_GETSELECTEDCOUNT, 0, 0), 1, "rows selected");
+
+    // As a drag of the header divider leaves it.
+    ::SendMessageA(main.grid, LVM_SETCOLUMNWIDTH, 1, 123);
+    CheckNumber(probe::ListReader(main.program.Process(), main.grid).ColumnWidth(1), 123, "widened column");
 
     probe::PressKey(main.grid, VK_RETURN);
     Check(probe::WaitFor([&] { return ::SendMessageA(main.grid, LVM_GETSELECTEDCOUNT, 0, 0) == 0; }),
@@ -626,7 +631,7 @@ constexpr Scenario Scenarios[] = {
     {"typing_does_not_recalculate", TypingDoesNotRecalculate},
     {"combat_then_prayer_leaves_five_columns", CombatThenPrayerLeavesFiveColumns},
     {"pasted_negative_xp", PastedNegativeXp},
-    {"grid_keys_find_rows", GridKeysFindRows},
+    {"grid_keys_then_recalc", GridKeysThenRecalc},
     {"rating_window_enter_recalc_escape", RatingWindow},
     {"about_box_from_system_command", AboutBoxFromSystemCommand},
     {"system_menu_by_alt_space", SystemMenuByAltSpace},
