@@ -195,7 +195,17 @@ const scenarios = {
         if (list) assert.ok(list.box.width >= m.client.width - 20, `${context}: the grid is ${list.box.width} px wide`);
         await closeWindow(page, templateId);
       }
-      // The same controls work: a recalculation, and the rating window's Recalc.
+      // The window menu, opened by a tap on the caption's button, is on the screen too.
+      await page.tap(`${h.dialogSelector(MAIN)} .zk-menu-button`);
+      await page.waitForSelector('.zk-menu');
+      const menu = await page.$$eval('.zk-menu, .zk-menu-item', (items) => items.map((item) => {
+        const r = item.getBoundingClientRect();
+        return { left: r.left, right: r.right, height: r.height };
+      }));
+      assert.ok(menu.every((box) => box.left >= 0 && box.right <= phone.width), `menu at ${JSON.stringify(menu[0])}`);
+      assert.ok(menu.slice(1).every((box) => box.height >= 44), 'menu entries under 44 px high');
+      await h.press(page, 'Escape');
+      // The controls work by touch: a tap on Recalc recalculates.
       await page.$eval(h.controlSelector(MAIN, IDC_XP_EDIT), (edit) => { edit.value = '1500'; });
       await page.tap(h.controlSelector(MAIN, IDC_RECALC));
       await h.idle(page);
@@ -313,6 +323,11 @@ const scenarios = {
       assert.deepEqual(looks, [['absolute', true], ['absolute', true], ['absolute', true], ['absolute', true]],
         'windows placed by the style sheet, pictures decoded');
       await h.press(page, 'Escape');
+      // Installing and offline use work under the policy too.
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
+        .catch(() => assert.fail('no service worker controls the page under the policy'));
+      const session = await page.target().createCDPSession();
+      assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
       assert.deepEqual(refused, [], 'the browser reported violations of the policy');
       assert.deepEqual(page.problems, []);
     } finally {
