@@ -30,38 +30,32 @@ const SIZES = [
     viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
 ];
 
-// Runs in a document before its own scripts: notes the end of the first
-// frame that shows the grid with `rows` rows of 70 cells.
+// Runs in a document before its own scripts: after every frame, before any
+// other task, checks what the frame showed. It notes the end of the first
+// frame whose grid held `rows` rows of 70 cells (window.__painted), or with
+// rows = 0 keeps a copy of the document as the first frame with any rows
+// showed it, its scripts taken out (window.__firstPainted).
 const watch = (rows) => `(() => {
-  const done = () => requestAnimationFrame(() => {
+  const frame = () => requestAnimationFrame(() => {
     const channel = new MessageChannel();
-    channel.port1.onmessage = () => { window.__painted = performance.now(); };
+    channel.port1.onmessage = check;
     channel.port2.postMessage(0);
   });
-  const observer = new MutationObserver(() => {
+  const check = () => {
     const body = document.querySelector('.zk-grid-body');
-    if (body && body.childElementCount >= ${rows} && body.children[${rows} - 1].childElementCount === 70) {
-      observer.disconnect();
-      done();
+    const count = body ? body.childElementCount : 0;
+    const need = ${rows} || 1;
+    if (count < need || body.children[need - 1].childElementCount !== 70) return frame();
+    if (${rows}) {
+      window.__painted = performance.now();
+      return;
     }
-  });
-  observer.observe(document, { childList: true, subtree: true });
-})();`;
-
-// Runs in the page before its scripts: keeps a copy of the document, its
-// scripts taken out, as it is when the grid first holds rows: the window as
-// first painted.
-const SNAPSHOT = `(() => {
-  const observer = new MutationObserver(() => {
-    const body = document.querySelector('.zk-grid-body');
-    if (!body || !body.firstElementChild || body.firstElementChild.childElementCount !== 70) return;
-    observer.disconnect();
     const copy = document.documentElement.cloneNode(true);
     for (const script of copy.querySelectorAll('script')) script.remove();
     for (const link of copy.querySelectorAll('link[href]')) link.href = new URL(link.getAttribute('href'), location.href).href;
-    window.__firstPainted = { html: '<!DOCTYPE html>\\n' + copy.outerHTML, rows: body.childElementCount };
-  });
-  observer.observe(document, { childList: true, subtree: true });
+    window.__firstPainted = { html: '<!DOCTYPE html>\\n' + copy.outerHTML, rows: count };
+  };
+  frame();
 })();`;
 
 function median(values) {
@@ -92,7 +86,7 @@ async function navigation(browser, size, url, rows) {
 // Returns how many rows the grid held then.
 async function writeStaticPage(browser, size, file) {
   const t = await tab(browser, size);
-  await t.evaluateOnNewDocument(SNAPSHOT);
+  await t.evaluateOnNewDocument(watch(0));
   await t.goto(h.fileUrl(page), { waitUntil: 'load' });
   await t.waitForFunction(() => window.__firstPainted !== undefined, { timeout: 0 });
   const first = await t.evaluate(() => window.__firstPainted);

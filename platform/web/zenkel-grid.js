@@ -135,15 +135,11 @@ var ZenkelGrid = (function () {
     grid.table.style.backgroundColor = colour(g.textBackground);
     grid.table.style.color = colour(g.textColour);
 
-    // The rows in view, and those above them if they are still to be made.
-    const first = Math.min(rows, Math.floor(list.scrollTop / grid.rowHeight));
-    const last = Math.min(rows, first + Math.ceil(list.clientHeight / grid.rowHeight) + 1);
     while (grid.rows > rows) {
       grid.body.lastChild.remove();
       grid.rows--;
     }
-    write(grid, texts, Math.min(first, grid.rows), last);
-    if (first === 0 && last === rows) {
+    if (writeInView(grid, texts, rows)) {
       finish(grid);
       return;
     }
@@ -151,6 +147,9 @@ var ZenkelGrid = (function () {
     const pending = { texts, rows };
     grid.pending = pending;
     requestAnimationFrame(() => {
+      // The page's layout may have resized the list since: the rows in view
+      // now are written before this frame paints.
+      if (grid.pending === pending) writeInView(grid, texts, rows);
       const after = new MessageChannel();
       after.port1.onmessage = () => {
         if (grid.pending !== pending) return;
@@ -159,6 +158,16 @@ var ZenkelGrid = (function () {
       };
       after.port2.postMessage(0);
     });
+  }
+
+  // The rows in view, and those above them if they are still to be made;
+  // true if that is every row.
+  function writeInView(grid, texts, rows) {
+    const list = grid.list;
+    const first = Math.min(rows, Math.floor(list.scrollTop / grid.rowHeight));
+    const last = Math.min(rows, first + Math.ceil(list.clientHeight / grid.rowHeight) + 1);
+    write(grid, texts, Math.min(first, grid.rows), last);
+    return first === 0 && last === rows;
   }
 
   // Rows `from` to `to` of `texts`, made where they are missing.
