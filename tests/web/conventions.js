@@ -287,6 +287,16 @@ const scenarios = {
       const beyond = m.controls.filter((c) => c.box.left < 0 || c.box.right > 320).map((c) => c.what);
       assert.deepEqual(beyond, [], `window ${templateId}: controls beyond the right edge`);
     }
+    // Taller than this screen, the rating window lets the page scroll under
+    // it, also when the address bar of a phone hides and the viewport grows.
+    await resize(page, { width: 320, height: 480 });
+    const before = await measure(page, COMBAT);
+    assert.ok(before.frame.height > 600, `the rating window is ${before.frame.height} px high`);
+    await page.evaluate(() => window.scrollTo(0, 100));
+    await resize(page, { width: 320, height: 520 });
+    const scrolled = await page.evaluate((s) => [window.scrollY, document.querySelector(s).getBoundingClientRect().top],
+      h.dialogSelector(COMBAT));
+    assert.deepEqual(scrolled, [100, before.frame.top - 100], 'the rating window followed the scroll');
     await closeWindow(page, COMBAT);
     // Dragged to the right on a wide screen, then the screen narrows but stays wide.
     await resize(page, { width: 3840, height: 1080 });
