@@ -79,6 +79,11 @@ async function pressTab(page, backwards) {
   return h.focused(page);
 }
 
+// The ids of the buttons that look like the default one.
+async function defaultLook(page, templateId) {
+  return page.$$eval(`${h.dialogSelector(templateId)} .zk-default`, (buttons) => buttons.map((b) => Number(b.dataset.id)));
+}
+
 const scenarios = {
   async opening_state(page) {
     assert.equal(await page.title(), 'Zenkel Calculator - www.zenkel.example - Free (v1.02)');
@@ -277,6 +282,12 @@ const scenarios = {
     const backward = [];
     for (let i = 0; i < order.length; i++) backward.push((await pressTab(page, true)).id);
     assert.deepEqual(backward, [...order].reverse(), 'Shift+Tab goes back');
+    // A focused push button looks like the default one, as Enter presses it; elsewhere Recalc does.
+    assert.deepEqual(await defaultLook(page, MAIN), [IDC_RECALC]);
+    const looks = [];
+    for (let i = 0; i < order.length; i++) looks.push([(await pressTab(page, false)).id, ...(await defaultLook(page, MAIN))]);
+    assert.deepEqual(looks, [[IDC_XP_EDIT, IDC_RECALC], [IDC_PROGRESS_LIST, IDC_RECALC],
+      [IDC_COMBAT_LEVEL, IDC_COMBAT_LEVEL], [IDC_RECALC, IDC_RECALC], [IDCANCEL, IDCANCEL], [IDC_SKILL_COMBO, IDC_RECALC]]);
     // Clicks outside the dialog or on its background leave the focus where it is.
     await page.mouse.click(5, 700);
     await h.idle(page);
