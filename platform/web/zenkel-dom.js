@@ -28,11 +28,10 @@ var ZenkelDom = (function () {
     }
   }
 
-  // The program wakes for a repeat of a held key in a task of its own, after
-  // the input already waiting; a repeat equal to one still queued is dropped,
-  // so a key held while the program is busy does not pile up work.
-  const later = new MessageChannel();
-  later.port1.onmessage = resume;
+  // The program wakes for a repeat of a held key in a task of its own (a
+  // timer, so it keeps its order among timers), after the input already
+  // waiting; a repeat equal to one still queued is dropped, so a key held
+  // while the program is busy does not pile up work.
 
   function sameKey(a, b) {
     return a.kind === EventKind.Key && a.dialog === b.dialog && a.key === b.key && a.control === b.control &&
@@ -46,7 +45,7 @@ var ZenkelDom = (function () {
       queue.push(event);
       if (!waking) {
         waking = true;
-        later.port2.postMessage(0);
+        setTimeout(resume, 0);
       }
       return;
     }

@@ -28,17 +28,6 @@ function idleHook() {
   let dom;
   let waiting = false;
   let ended = false;
-  let waiters = [];
-  const settle = () => {
-    if (!waiting && !ended) return;
-    if (document.querySelector('[aria-busy="true"]')) {
-      setTimeout(settle, 4);
-      return;
-    }
-    const resolved = waiters;
-    waiters = [];
-    resolved.forEach((resolve) => resolve());
-  };
   Object.defineProperty(window, 'ZenkelDom', {
     configurable: true,
     get: () => dom,
@@ -48,20 +37,23 @@ function idleHook() {
           const event = value.next();
           waiting = true;
           event.then(() => { waiting = false; });
-          setTimeout(settle, 0);
           return event;
         },
         programEnded(code) {
           value.programEnded(code);
           ended = true;
-          settle();
         },
       });
     },
   });
+  // Checked first in a task after the caller's, so after any wake the page
+  // queued before it (timers keep their order).
   window.__zenkelIdle = () => new Promise((resolve) => {
-    waiters.push(resolve);
-    setTimeout(settle, 0);
+    const check = () => {
+      if ((waiting || ended) && !document.querySelector('[aria-busy="true"]')) resolve();
+      else setTimeout(check, 4);
+    };
+    setTimeout(check, 0);
   });
 }
 
