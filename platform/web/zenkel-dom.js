@@ -508,7 +508,7 @@ var ZenkelDom = (function () {
     else if (event.key === 'Tab' && !modifiers) key = KeyCode.Tab;
     else if (event.key === 'F1' && !modifiers) key = KeyCode.F1;
     else if (/^Arrow/.test(event.key) && !modifiers && control && control.tagName === 'BUTTON')
-      key = /Down|Right/.test(event.key) ? KeyCode.ArrowForward : KeyCode.ArrowBack;
+      key = { ArrowUp: KeyCode.Up, ArrowDown: KeyCode.Down, ArrowLeft: KeyCode.Left, ArrowRight: KeyCode.Right }[event.key];
     // The window menu's keys, which a desktop may keep for itself.
     else if (event.key === ' ' && modifiers === 1) key = KeyCode.Space;
     else if (event.key === 'F10' && event.shiftKey && !modifiers) key = KeyCode.F10;
