@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/common/dialog_manager.h"
+#include "platform/common/handler_scope.h"
 
 namespace common {
 
@@ -253,6 +254,94 @@ TEST(DialogManager, EndDialogEndsTheRunWithItsResult)
     EXPECT_TRUE(probe.Ended());
     EXPECT_EQ(probe.Result(), 7);
     EXPECT_EQ(probe.ends, std::vector<int>{7});
+}
+
+// A list view that records what the toolkit was asked to do.
+class ListProbe final : public common::ListControl {
+public:
+    std::vector<std::string> calls;
+
+    void SetRedraw(bool redraw) override
+    {
+        calls.push_back(redraw ? "draw " + std::to_string(Cells().Rows()) + " rows" : "hold");
+    }
+    void ShowLooks() override { calls.push_back("looks"); }
+};
+
+constexpr std::array<DialogItem, 1> ListItems{{
+    {30, ControlClass::ListView, "", 0, 0, 10, 8, Stop, 0, 0, {}},
+}};
+constexpr DialogTemplate ListDialog{8, "List", 0, 0, 100, 50, WS_CAPTION, 0, "MS Shell Dlg", 8, ListItems};
+
+class ListDialogProbe final : public common::DialogManager {
+public:
+    ListDialogProbe() : DialogManager(ListDialog, nullptr) { Control(0).list = &list; }
+    ListProbe list;
+    HWND ListHandle() { return backend::GetDlgItem(Handle(), 30); }
+
+protected:
+    void OnEnd(int) override {}
+};
+
+using Calls = std::vector<std::string>;
+
+TEST(RedrawBatching, AChangeOutsideAnyHandlerIsShownAtOnce)
+{
+    ListDialogProbe dialog;
+    EXPECT_EQ(backend::ListInsertColumn(dialog.ListHandle(), 0, "Level", LVCFMT_LEFT, 40), 0);
+    EXPECT_EQ(backend::ListInsertItem(dialog.ListHandle(), 0, "2"), 0);
+    EXPECT_EQ(dialog.list.calls, (Calls{"hold", "draw 0 rows", "hold", "draw 1 rows"}));
+}
+
+TEST(RedrawBatching, AHandlersChangesAreShownOnceWhenItReturns)
+{
+    ListDialogProbe dialog;
+    const HWND list = dialog.ListHandle();
+    {
+        const common::HandlerScope handler;
+        // As the list control's wrapper does before each change.
+        for (int row = 0; row < 3; ++row) {
+            common::HoldRedraw(list);
+            backend::ListInsertItem(list, row, "cell");
+        }
+        common::HoldRedraw(list);
+        backend::ListSetBkColor(list, RGB(240, 240, 240));
+        EXPECT_EQ(dialog.list.calls, (Calls{"hold", "looks"}));
+    }
+    EXPECT_EQ(dialog.list.calls, (Calls{"hold", "looks", "draw 3 rows"}));
+    EXPECT_EQ(dialog.list.looks.background, RGB(240, 240, 240));
+}
+
+TEST(RedrawBatching, AListHeldByAnOuterHandlerWaitsForIt)
+{
+    ListDialogProbe dialog;
+    const HWND list = dialog.ListHandle();
+    {
+        const common::HandlerScope outer;
+        common::HoldRedraw(list);
+        backend::ListInsertItem(list, 0, "a");
+        {
+            // A modal dialog's handler, run from within the outer one.
+            const common::HandlerScope inner;
+            common::HoldRedraw(list);
+            backend::ListInsertItem(list, 1, "b");
+        }
+        EXPECT_EQ(dialog.list.calls, Calls{"hold"});
+    }
+    EXPECT_EQ(dialog.list.calls, (Calls{"hold", "draw 2 rows"}));
+}
+
+TEST(RedrawBatching, ListOperationsOnOtherWindowsFail)
+{
+    ListDialogProbe dialog;
+    const HWND notAList = dialog.Handle();
+    EXPECT_EQ(backend::ListInsertItem(notAList, 0, "a"), -1);
+    EXPECT_EQ(backend::ListInsertColumn(nullptr, 0, "a", LVCFMT_LEFT, 1), -1);
+    EXPECT_FALSE(backend::ListSetItemText(notAList, 0, 0, "a"));
+    EXPECT_EQ(backend::ListGetHeaderItemCount(notAList), 0);
+    EXPECT_TRUE(dialog.list.calls.empty());
+    backend::ListSetExtendedStyle(dialog.ListHandle(), LVS_EX_GRIDLINES);
+    EXPECT_EQ(backend::ListGetExtendedStyle(dialog.ListHandle()), LVS_EX_GRIDLINES);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "platform/common/dialog_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/common/handle_registry.h"
+#include "platform/common/handler_scope.h"
 
 namespace common {
 namespace {
@@ -80,6 +82,45 @@ WindowRecord* FindControl(HWND handle, ControlClass controlClass)
 
 }  // namespace common
 
+namespace {
+
+common::ListControl* ListOf(HWND handle)
+{
+    const common::WindowRecord* record = common::FindControl(handle, ControlClass::ListView);
+    return record ? record->list : nullptr;
+}
+
+// Runs `change` on list `handle`, shown at once when no handler holds it.
+template <typename Change>
+auto ChangeList(HWND handle, Change change, decltype(change(std::declval<common::ListControl&>())) failed)
+{
+    common::ListControl* list = ListOf(handle);
+    if (!list)
+        return failed;
+    const bool held = common::RedrawHeld(handle);
+    if (!held)
+        list->SetRedraw(false);
+    const auto result = change(*list);
+    if (!held)
+        list->SetRedraw(true);
+    return result;
+}
+
+// Sets one of the looks of list `handle`.
+void ChangeLooks(HWND handle, auto set)
+{
+    ChangeList(
+        handle,
+        [&](common::ListControl& list) {
+            set(list.looks);
+            list.ShowLooks();
+            return true;
+        },
+        false);
+}
+
+}  // namespace
+
 // The handle-level operations that are the dialog manager's alone.
 namespace backend {
 
@@ -120,6 +161,75 @@ bool AppendMenu(HMENU menu, UINT flags, UINT_PTR id, std::string_view text)
         return false;
     running->SystemMenu().push_back(common::AppendedEntry(flags, id, text));
     return true;
+}
+
+DWORD ListGetExtendedStyle(HWND list)
+{
+    const common::ListControl* control = ListOf(list);
+    return control ? control->looks.extendedStyle : 0;
+}
+
+void ListSetExtendedStyle(HWND list, DWORD style)
+{
+    ChangeLooks(list, [style](common::ListControl::Looks& looks) { looks.extendedStyle = style; });
+}
+
+void ListSetBkColor(HWND list, COLORREF color)
+{
+    ChangeLooks(list, [color](common::ListControl::Looks& looks) { looks.background = color; });
+}
+
+void ListSetTextBkColor(HWND list, COLORREF color)
+{
+    ChangeLooks(list, [color](common::ListControl::Looks& looks) { looks.textBackground = color; });
+}
+
+void ListSetTextColor(HWND list, COLORREF color)
+{
+    ChangeLooks(list, [color](common::ListControl::Looks& looks) { looks.textColour = color; });
+}
+
+int ListGetHeaderItemCount(HWND list)
+{
+    const common::ListControl* control = ListOf(list);
+    return control ? static_cast<int>(control->Cells().Columns().size()) : 0;
+}
+
+bool ListDeleteAllItems(HWND list)
+{
+    return ChangeList(
+        list, [](common::ListControl& control) { return control.Cells().DeleteAllItems(), true; }, false);
+}
+
+bool ListDeleteColumn(HWND list, int column)
+{
+    return ChangeList(
+        list, [column](common::ListControl& control) { return control.Cells().DeleteColumn(column); }, false);
+}
+
+int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
+{
+    return ChangeList(
+        list,
+        [&](common::ListControl& control) { return control.Cells().InsertColumn(column, heading, format, width); }, -1);
+}
+
+int ListInsertItem(HWND list, int item, std::string_view text)
+{
+    return ChangeList(
+        list, [&](common::ListControl& control) { return control.Cells().InsertItem(item, text); }, -1);
+}
+
+bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
+{
+    return ChangeList(
+        list, [&](common::ListControl& control) { return control.Cells().SetItemText(item, subItem, text); }, false);
+}
+
+void ListSetRedraw(HWND list, bool redraw)
+{
+    if (common::ListControl* control = ListOf(list))
+        control->SetRedraw(redraw);
 }
 
 }  // namespace backend

@@ -5,7 +5,8 @@
 // beside the records, forwards raw input to the rules (dialog_rules.h) and
 // carries out what they decide. The handle-level operations that need no
 // toolkit (GetDlgItem, the control class, the system menu, the system
-// metrics, EndDialog) are written here once, for every such backend.
+// metrics, EndDialog, and a list view's cells and looks) are written here
+// once, for every such backend.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/common/dialog_rules.h"
+#include "platform/common/list_store.h"
 #include "platform/dialog_template.h"
 #include "platform/wintypes.h"
 
@@ -26,6 +28,38 @@ namespace common {
 
 class DialogManager;
 
+// A list view in report mode: its cells and looks are kept here and changed
+// by the list-view operations; the toolkit shows them. Changes to a list
+// that no handler holds (HandlerScope) are shown at once, the others when
+// its redraw resumes.
+class ListControl {
+public:
+    struct Looks {
+        DWORD extendedStyle = 0;
+        COLORREF background = RGB(255, 255, 255);
+        COLORREF textBackground = RGB(255, 255, 255);
+        COLORREF textColour = RGB(0, 0, 0);
+    };
+
+    ListControl() = default;
+    ListControl(const ListControl&) = delete;
+    ListControl& operator=(const ListControl&) = delete;
+    virtual ~ListControl() = default;
+
+    ListStore& Cells() { return m_cells; }
+    const ListStore& Cells() const { return m_cells; }
+    Looks looks;
+
+    // Off: the toolkit keeps showing what it shows; on: it shows the cells
+    // and looks as they are now.
+    virtual void SetRedraw(bool redraw) = 0;
+    // The looks changed.
+    virtual void ShowLooks() = 0;
+
+private:
+    ListStore m_cells;
+};
+
 // A dialog or one of its controls. An HWND points at one of these.
 struct WindowRecord {
     DialogManager* dialog;
@@ -33,6 +67,7 @@ struct WindowRecord {
     std::size_t index;               // the control's place in the template; 0 for the dialog
     std::string text;                // the caption, or a static's, button's or list's text
     std::vector<std::string> items;  // a combobox's entries
+    ListControl* list = nullptr;     // a list view's, once the backend made it
 
     bool IsDialog() const { return item == nullptr; }
     int Id() const { return item ? item->id : 0; }

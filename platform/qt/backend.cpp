@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <map>
-#include <utility>
 
 #include <QApplication>
 #include <QBuffer>
@@ -12,12 +11,10 @@
 #include <QPainter>
 
 #include "platform/common/handle_registry.h"
-#include "platform/common/handler_scope.h"
 #include "platform/qt/accessible.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/handles.h"
-#include "platform/qt/list_view.h"
 #include "platform/qt/x11_events.h"
 #include "platform/resources.h"
 #include "platform/window.h"
@@ -39,11 +36,6 @@ Widget* ControlOf(HWND handle, ControlClass controlClass)
     return window ? static_cast<Widget*>(WidgetOf(*window)) : nullptr;
 }
 
-ListView* ListOf(HWND handle)
-{
-    return ControlOf<ListView>(handle, ControlClass::ListView);
-}
-
 ComboBox* ComboOf(HWND handle)
 {
     return ControlOf<ComboBox>(handle, ControlClass::ComboBox);
@@ -52,23 +44,6 @@ ComboBox* ComboOf(HWND handle)
 DialogWindow* DialogOf(HWND handle)
 {
     return static_cast<DialogWindow*>(common::FindDialog(handle));
-}
-
-// Runs `change` on the cells of list `handle`. A list no handler holds
-// (common::HandlerScope) is announced to its views at once.
-template <typename Change>
-auto ChangeList(HWND handle, Change change, decltype(change(std::declval<common::ListStore&>())) failed)
-{
-    ListView* view = ListOf(handle);
-    if (!view)
-        return failed;
-    const bool held = common::RedrawHeld(handle);
-    if (!held)
-        view->Model().SetRedraw(false);
-    const auto result = change(view->Model().Store());
-    if (!held)
-        view->Model().SetRedraw(true);
-    return result;
 }
 
 PaintContext* ResolvePaint(HDC handle)
@@ -232,78 +207,6 @@ bool DrawIcon(HDC dc, int x, int y, HICON icon)
         return false;
     context->painter->drawImage(QRect(x, y, 32, 32), *image);
     return true;
-}
-
-DWORD ListGetExtendedStyle(HWND list)
-{
-    const ListView* view = ListOf(list);
-    return view ? view->ExtendedStyle() : 0;
-}
-
-void ListSetExtendedStyle(HWND list, DWORD style)
-{
-    if (ListView* view = ListOf(list))
-        view->SetExtendedStyle(style);
-}
-
-void ListSetBkColor(HWND list, COLORREF color)
-{
-    if (ListView* view = ListOf(list))
-        view->SetBackground(color);
-}
-
-void ListSetTextBkColor(HWND list, COLORREF color)
-{
-    if (ListView* view = ListOf(list))
-        view->SetTextBackground(color);
-}
-
-void ListSetTextColor(HWND list, COLORREF color)
-{
-    if (ListView* view = ListOf(list))
-        view->SetTextColour(color);
-}
-
-int ListGetHeaderItemCount(HWND list)
-{
-    ListView* view = ListOf(list);
-    return view ? view->Model().columnCount() : 0;
-}
-
-bool ListDeleteAllItems(HWND list)
-{
-    return ChangeList(
-        list, [](common::ListStore& cells) { return cells.DeleteAllItems(), true; }, false);
-}
-
-bool ListDeleteColumn(HWND list, int column)
-{
-    return ChangeList(
-        list, [column](common::ListStore& cells) { return cells.DeleteColumn(column); }, false);
-}
-
-int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
-{
-    return ChangeList(
-        list, [&](common::ListStore& cells) { return cells.InsertColumn(column, heading, format, width); }, -1);
-}
-
-int ListInsertItem(HWND list, int item, std::string_view text)
-{
-    return ChangeList(
-        list, [&](common::ListStore& cells) { return cells.InsertItem(item, text); }, -1);
-}
-
-bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
-{
-    return ChangeList(
-        list, [&](common::ListStore& cells) { return cells.SetItemText(item, subItem, text); }, false);
-}
-
-void ListSetRedraw(HWND list, bool redraw)
-{
-    if (ListView* view = ListOf(list))
-        view->Model().SetRedraw(redraw);
 }
 
 int ComboAddString(HWND combo, std::string_view text)

@@ -75,6 +75,8 @@ DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* ow
     for (const DialogItem& item : tmpl.items) {
         QWidget* widget = CreateControl(item);
         widget->installEventFilter(this);
+        if (item.controlClass == ControlClass::ListView)
+            Control(m_widgets.size()).list = static_cast<ListView*>(widget);
         m_widgets.push_back(widget);
         // The toolkit's own focus chain, for whatever walks it (the dialog
         // manager takes Tab itself), follows the template's order.

@@ -52,13 +52,18 @@ private:
     mutable int m_height = 0;
 };
 
-}  // namespace
-
 QColor ToColour(COLORREF colour)
 {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                   static_cast<int>((colour >> 16) & 0xFF));
 }
+
+COLORREF ToColorRef(const QColor& colour)
+{
+    return RGB(colour.red(), colour.green(), colour.blue());
+}
+
+}  // namespace
 
 int ListModel::rowCount(const QModelIndex& parent) const
 {
@@ -122,7 +127,7 @@ void ListModel::SetCellBackground(std::optional<QColor> colour)
     m_cellBackground = colour;
 }
 
-ListView::ListView(QWidget* parent, int rowHeight) : QTableView(parent)
+ListView::ListView(QWidget* parent, int rowHeight) : QTableView(parent), m_model(Cells())
 {
     setHorizontalHeader(new ListHeader(this));
     setModel(&m_model);
@@ -154,57 +159,36 @@ ListView::ListView(QWidget* parent, int rowHeight) : QTableView(parent)
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnWidths(); });
     connect(columns, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (!m_applyingWidths)
-            m_model.Store().SetColumnWidth(column, width);
+            Cells().SetColumnWidth(column, width);
     });
 
-    m_background = palette().color(QPalette::Base);
+    // Until the window sets them, the list looks as the style draws it.
+    looks.background = looks.textBackground = ToColorRef(palette().color(QPalette::Base));
+    looks.textColour = ToColorRef(palette().color(QPalette::Text));
 }
 
 void ListView::ApplyColumnWidths()
 {
     m_applyingWidths = true;
     QHeaderView* columns = horizontalHeader();
-    const auto& list = m_model.Store().Columns();
+    const auto& list = Cells().Columns();
     for (std::size_t i = 0; i < list.size(); ++i)
         columns->resizeSection(static_cast<int>(i), std::max(list[i].width, 0));
     m_applyingWidths = false;
 }
 
-void ListView::SetExtendedStyle(DWORD style)
+void ListView::ShowLooks()
 {
     // The one list there is always selects whole rows (LVS_EX_FULLROWSELECT),
     // as a table view does.
-    m_extendedStyle = style;
-    setShowGrid((style & LVS_EX_GRIDLINES) != 0);
-}
-
-void ListView::SetBackground(COLORREF colour)
-{
-    m_background = ToColour(colour);
+    setShowGrid((looks.extendedStyle & LVS_EX_GRIDLINES) != 0);
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, m_background);
+    colours.setColor(QPalette::Base, ToColour(looks.background));
+    colours.setColor(QPalette::Text, ToColour(looks.textColour));
     setPalette(colours);
-    UpdateCellBackground();
-}
-
-void ListView::SetTextBackground(COLORREF colour)
-{
-    m_textBackground = ToColour(colour);
-    UpdateCellBackground();
-}
-
-void ListView::SetTextColour(COLORREF colour)
-{
-    QPalette colours = palette();
-    colours.setColor(QPalette::Text, ToColour(colour));
-    setPalette(colours);
-}
-
-void ListView::UpdateCellBackground()
-{
     // Cells whose background matches the list's own need no brush of their own.
-    if (m_textBackground && *m_textBackground != m_background)
-        m_model.SetCellBackground(m_textBackground);
+    if (looks.textBackground != looks.background)
+        m_model.SetCellBackground(ToColour(looks.textBackground));
     else
         m_model.SetCellBackground(std::nullopt);
     viewport()->update();

@@ -1,7 +1,7 @@
-// The list view in report mode: a table view over a cell store that takes
-// the list-view operations one cell at a time. The view hears of a batch of
-// changes once, rather than once per cell: while the window layer holds the
-// list's redraw (common::HandlerScope) the model is being reset.
+// The list view in report mode: a table view over the dialog manager's list
+// (common::ListControl), whose cells the list-view operations change one at
+// a time. The view hears of a batch of changes once, rather than once per
+// cell: while the list's redraw is held, the model is being reset.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QTableView>
 
+#include "platform/common/dialog_manager.h"
 #include "platform/common/list_store.h"
 #include "platform/wintypes.h"
 
@@ -17,14 +18,14 @@ namespace qtbackend {
 
 class ListModel final : public QAbstractTableModel {
 public:
+    explicit ListModel(const common::ListStore& store) : m_store(store) {}
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The cells; change them only while redraw is off.
-    common::ListStore& Store() { return m_store; }
     void SetCellBackground(std::optional<QColor> colour);
 
     // While redraw is off the views keep their old layout, and data()
@@ -33,32 +34,23 @@ public:
     void SetRedraw(bool redraw);
 
 private:
-    common::ListStore m_store;
+    const common::ListStore& m_store;
     std::optional<QColor> m_cellBackground;
 };
 
-class ListView final : public QTableView {
+class ListView final : public QTableView, public common::ListControl {
 public:
     ListView(QWidget* parent, int rowHeight);
 
     ListModel& Model() { return m_model; }
-    DWORD ExtendedStyle() const { return m_extendedStyle; }
-    void SetExtendedStyle(DWORD style);
-    void SetBackground(COLORREF colour);
-    void SetTextBackground(COLORREF colour);
-    void SetTextColour(COLORREF colour);
+    void SetRedraw(bool redraw) override { m_model.SetRedraw(redraw); }
+    void ShowLooks() override;
 
 private:
     void ApplyColumnWidths();
-    void UpdateCellBackground();
 
     ListModel m_model;
-    DWORD m_extendedStyle = 0;
-    QColor m_background;
-    std::optional<QColor> m_textBackground;
     bool m_applyingWidths = false;
 };
-
-QColor ToColour(COLORREF colour);
 
 }  // namespace qtbackend

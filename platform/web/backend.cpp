@@ -9,12 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/common/dialog_manager.h"
-#include "platform/common/handler_scope.h"
-#include "platform/common/list_store.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/web/dom.h"
@@ -22,14 +19,14 @@
 
 namespace {
 
-// A list view's contents; the page gets them whole, once the handler
-// changing them is done (see ListSetRedraw).
-struct ListModel {
-    common::ListStore cells;
-    DWORD extendedStyle = 0;
-    COLORREF background = RGB(255, 255, 255);
-    COLORREF textBackground = RGB(255, 255, 255);
-    COLORREF textColour = RGB(0, 0, 0);
+// A list view. The page gets it whole when its redraw resumes: once the
+// handler changing it is done, or at once for a change outside handlers.
+struct ListView final : common::ListControl {
+    explicit ListView(int pageKey) : key(pageKey) {}
+    void SetRedraw(bool redraw) override;
+    void ShowLooks() override {}
+
+    int key;
 };
 
 // An icon resource. An HICON points at one; icons live as long as the process.
@@ -40,12 +37,11 @@ struct Icon {
 // A running dialog. The page knows it by `key` and its controls by the keys
 // after it, in template order.
 struct Dialog final : common::DialogManager {
-    Dialog(const DialogTemplate& tmpl, CWnd* owner, int firstKey)
-        : DialogManager(tmpl, owner), key(firstKey), lists(tmpl.items.size())
+    Dialog(const DialogTemplate& tmpl, CWnd* owner, int firstKey) : DialogManager(tmpl, owner), key(firstKey)
     {
         for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
             if (tmpl.items[i].controlClass == ControlClass::ListView)
-                lists[i] = std::make_unique<ListModel>();
+                Control(i).list = lists.emplace_back(std::make_unique<ListView>(KeyOf(i))).get();
         }
     }
 
@@ -58,7 +54,7 @@ struct Dialog final : common::DialogManager {
     void OnEnd(int) override {}
 
     int key;
-    std::vector<std::unique_ptr<ListModel>> lists;  // by control index; list views only
+    std::vector<std::unique_ptr<ListView>> lists;
 };
 
 int g_nextKey = 1;
@@ -123,10 +119,11 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
 }
 
 // The page gets a list whole: it lays the grid out and paints it once.
-void SendList(const ControlRef& control)
+void ListView::SetRedraw(bool redraw)
 {
-    const ListModel& list = *control.dialog->lists[control.index];
-    const common::ListStore& cells = list.cells;
+    if (!redraw)
+        return;
+    const common::ListStore& cells = Cells();
     std::vector<webdom::GridColumn> columns;
     columns.reserve(cells.Columns().size());
     for (const common::ListStore::Column& column : cells.Columns())
@@ -140,30 +137,11 @@ void SendList(const ControlRef& control)
                             static_cast<int>(cells.Stride()),
                             text.data(),
                             static_cast<int>(text.size()),
-                            (list.extendedStyle & LVS_EX_GRIDLINES) != 0 ? 1 : 0,
-                            list.background,
-                            list.textBackground,
-                            list.textColour};
-    webdom::FillList(control.Key(), grid);
-}
-
-// Runs `change` on list `handle`; a list no handler holds is drawn at once.
-template <typename Change>
-auto ChangeList(HWND handle, Change change, decltype(change(std::declval<ListModel&>())) failed)
-{
-    const auto control = ControlOf(handle, ControlClass::ListView);
-    if (!control)
-        return failed;
-    const auto result = change(*control->dialog->lists[control->index]);
-    if (!common::RedrawHeld(handle))
-        SendList(*control);
-    return result;
-}
-
-const ListModel* ListOf(HWND handle)
-{
-    const auto control = ControlOf(handle, ControlClass::ListView);
-    return control ? control->dialog->lists[control->index].get() : nullptr;
+                            (looks.extendedStyle & LVS_EX_GRIDLINES) != 0 ? 1 : 0,
+                            looks.background,
+                            looks.textBackground,
+                            looks.textColour};
+    webdom::FillList(key, grid);
 }
 
 void FocusControl(const Dialog& dialog, std::size_t index)
@@ -396,79 +374,6 @@ void EndPaint(HWND, HDC) {}
 bool DrawIcon(HDC, int, int, HICON)
 {
     return false;
-}
-
-DWORD ListGetExtendedStyle(HWND list)
-{
-    const ListModel* model = ListOf(list);
-    return model ? model->extendedStyle : 0;
-}
-
-void ListSetExtendedStyle(HWND list, DWORD style)
-{
-    ChangeList(
-        list, [style](ListModel& model) { return model.extendedStyle = style, true; }, false);
-}
-
-void ListSetBkColor(HWND list, COLORREF color)
-{
-    ChangeList(
-        list, [color](ListModel& model) { return model.background = color, true; }, false);
-}
-
-void ListSetTextBkColor(HWND list, COLORREF color)
-{
-    ChangeList(
-        list, [color](ListModel& model) { return model.textBackground = color, true; }, false);
-}
-
-void ListSetTextColor(HWND list, COLORREF color)
-{
-    ChangeList(
-        list, [color](ListModel& model) { return model.textColour = color, true; }, false);
-}
-
-int ListGetHeaderItemCount(HWND list)
-{
-    const ListModel* model = ListOf(list);
-    return model ? static_cast<int>(model->cells.Columns().size()) : 0;
-}
-
-bool ListDeleteAllItems(HWND list)
-{
-    return ChangeList(
-        list, [](ListModel& model) { return model.cells.DeleteAllItems(), true; }, false);
-}
-
-bool ListDeleteColumn(HWND list, int column)
-{
-    return ChangeList(
-        list, [column](ListModel& model) { return model.cells.DeleteColumn(column); }, false);
-}
-
-int ListInsertColumn(HWND list, int column, std::string_view heading, int format, int width)
-{
-    return ChangeList(
-        list, [&](ListModel& model) { return model.cells.InsertColumn(column, heading, format, width); }, -1);
-}
-
-int ListInsertItem(HWND list, int item, std::string_view text)
-{
-    return ChangeList(
-        list, [&](ListModel& model) { return model.cells.InsertItem(item, text); }, -1);
-}
-
-bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
-{
-    return ChangeList(
-        list, [&](ListModel& model) { return model.cells.SetItemText(item, subItem, text); }, false);
-}
-
-void ListSetRedraw(HWND list, bool redraw)
-{
-    // Held, the page keeps what it shows; resumed, it gets the list whole.
-    if (const auto control = ControlOf(list, ControlClass::ListView); control && redraw)
-        SendList(*control);
 }
 
 int ComboAddString(HWND combo, std::string_view text)

@@ -5,7 +5,9 @@
 // grid over as it keeps it, one UTF-8 buffer and where each cell's text lies
 // in it; cells are text nodes, so no text is ever read as markup. A new grid
 // rewrites only the texts that changed and adds or drops only the rows and
-// cells that differ in number.
+// cells that differ in number. The rows in view are written at once; the
+// others right after the frame that shows them, the table marked busy
+// meanwhile, so the first paint waits for nothing the screen does not show.
 'use strict';
 
 var ZenkelGrid = (function () {
@@ -41,7 +43,7 @@ var ZenkelGrid = (function () {
     const headRow = make('div', 'zk-row', head, 'row');
     headRow.setAttribute('aria-rowindex', '1');
     const body = make('div', 'zk-grid-body', table, 'rowgroup');
-    list.zkGrid = { table, headRow, body, columns: [], rows: 0 };
+    list.zkGrid = { list, table, headRow, body, columns: [], rows: 0, rowHeight: 17, measured: false, pending: null };
     return table;
   }
 
@@ -108,39 +110,94 @@ var ZenkelGrid = (function () {
     if (!sameColumns(columns, grid.columns)) setColumns(grid, columns);
 
     // One decode for the whole buffer; when it is all ASCII, byte offsets
-    // are string offsets and each cell is a slice of it.
+    // are string offsets and each cell is a slice of it. The texts are taken
+    // now: the program's memory may change before the rows out of view are
+    // written.
     const all = text(g.text, g.textLength);
     const ascii = all.length === g.textLength;
-    const cellText = (offset, length) => (ascii ? all.substr(offset, length) : text(g.text + offset, length));
-
     const rows = columns.length ? g.rows : 0;
-    const body = grid.body;
-    while (grid.rows > rows) {
-      body.lastChild.remove();
-      grid.rows--;
-    }
-    const fresh = document.createDocumentFragment();
-    for (; grid.rows < rows; grid.rows++) fresh.appendChild(newRow(grid, grid.rows));
-    body.appendChild(fresh);
-
+    const texts = new Array(rows * columns.length);
     const cellWords = P.Cell.size >> 2;
     const offsetField = P.Cell.fields.offset >> 2;
     const lengthField = P.Cell.fields.length >> 2;
-    let row = body.firstChild;
-    for (let r = 0; r < rows; r++, row = row.nextSibling) {
-      let cell = row.firstChild;
+    for (let r = 0, i = 0; r < rows; r++) {
       let at = (g.cells >> 2) + r * g.stride * cellWords;
-      for (let c = 0; c < columns.length; c++, cell = cell.nextSibling, at += cellWords) {
-        const value = cellText(words[at + offsetField] >>> 0, words[at + lengthField] >>> 0);
-        const node = cell.firstChild;
-        if (node.data !== value) node.data = value;
+      for (let c = 0; c < columns.length; c++, at += cellWords, i++) {
+        const offset = words[at + offsetField] >>> 0;
+        const length = words[at + lengthField] >>> 0;
+        texts[i] = ascii ? all.substr(offset, length) : text(g.text + offset, length);
       }
     }
+
     grid.table.setAttribute('aria-rowcount', String(rows + 1));
     grid.table.classList.toggle('zk-grid-lines', g.gridLines !== 0);
     list.style.backgroundColor = colour(g.background);
     grid.table.style.backgroundColor = colour(g.textBackground);
     grid.table.style.color = colour(g.textColour);
+
+    while (grid.rows > rows) {
+      grid.body.lastChild.remove();
+      grid.rows--;
+    }
+    if (writeInView(grid, texts, rows)) {
+      finish(grid);
+      return;
+    }
+    grid.table.setAttribute('aria-busy', 'true');
+    const pending = { texts, rows };
+    grid.pending = pending;
+    requestAnimationFrame(() => {
+      // The page's layout may have resized the list since: the rows in view
+      // now are written before this frame paints.
+      if (grid.pending === pending) writeInView(grid, texts, rows);
+      const after = new MessageChannel();
+      after.port1.onmessage = () => {
+        if (grid.pending !== pending) return;
+        write(grid, texts, 0, rows);
+        finish(grid);
+      };
+      after.port2.postMessage(0);
+    });
+  }
+
+  // The rows in view, and those above them if they are still to be made;
+  // true if that is every row.
+  function writeInView(grid, texts, rows) {
+    const list = grid.list;
+    const first = Math.min(rows, Math.floor(list.scrollTop / grid.rowHeight));
+    const last = Math.min(rows, first + Math.ceil(list.clientHeight / grid.rowHeight) + 1);
+    write(grid, texts, Math.min(first, grid.rows), last);
+    return first === 0 && last === rows;
+  }
+
+  // Rows `from` to `to` of `texts`, made where they are missing.
+  function write(grid, texts, from, to) {
+    const columns = grid.columns.length;
+    const fresh = document.createDocumentFragment();
+    for (; grid.rows < to; grid.rows++) fresh.appendChild(newRow(grid, grid.rows));
+    grid.body.appendChild(fresh);
+    let row = grid.body.children[from];
+    for (let r = from, i = from * columns; r < to; r++, row = row.nextSibling) {
+      for (let cell = row.firstChild; cell; cell = cell.nextSibling, i++) {
+        const node = cell.firstChild;
+        if (node.data !== texts[i]) node.data = texts[i];
+      }
+    }
+  }
+
+  function finish(grid) {
+    grid.pending = null;
+    grid.table.removeAttribute('aria-busy');
+    // The rows' height as the style sheet makes it, read once it is laid out.
+    if (!grid.measured && grid.body.firstElementChild) {
+      requestAnimationFrame(() => {
+        const row = grid.body.firstElementChild;
+        if (row && row.offsetHeight) {
+          grid.rowHeight = row.offsetHeight;
+          grid.measured = true;
+        }
+      });
+    }
   }
 
   return { create, fill, load };

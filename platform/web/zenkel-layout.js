@@ -119,9 +119,15 @@ var ZenkelLayout = (function () {
     let left = dialog.left;
     let top = dialog.top;
     if (narrow) {
+      // An owned window opens at the top of the screen and then stays, so
+      // the page scrolls under a tall one (a phone resizes the viewport as
+      // its address bar comes and goes); it comes back if it left the screen.
       left = 0;
-      if (dialog.auto) top = dialog.parent ? viewportTop() : 0;
+      const away = top > viewportTop() + viewportHeight() || top + height < viewportTop();
+      if (dialog.auto && (!dialog.placedNarrow || away)) top = dialog.parent ? viewportTop() : 0;
+      dialog.placedNarrow = true;
     } else if (dialog.auto) {
+      dialog.placedNarrow = false;
       if (dialog.parent) {
         const box = dialog.parent.frame.getBoundingClientRect();
         left = box.left + window.scrollX + (box.width - width) / 2;
@@ -140,7 +146,9 @@ var ZenkelLayout = (function () {
     frame.style.top = px(dialog.top);
   }
 
-  // On a narrow screen a list takes the height the rest of its window leaves.
+  // On a narrow screen a list takes the height the rest of its window
+  // leaves of the smallest viewport, the one with the address bar shown, so
+  // the grid does not change size while the bar comes and goes.
   function fitLists(dialog) {
     for (const control of dialog.controls) {
       if (!control.element.classList.contains('zk-list')) continue;
@@ -150,8 +158,7 @@ var ZenkelLayout = (function () {
         continue;
       }
       const others = dialog.frame.offsetHeight - element.offsetHeight;
-      const room = viewportHeight() - FOOTER - GAP - others;
-      element.style.setProperty('--zk-list-height', px(Math.max(Math.round(room), 6 * FINGER)));
+      element.style.setProperty('--zk-list-height', `max(${6 * FINGER}px, 100svh - ${others + FOOTER + GAP}px)`);
     }
   }
 

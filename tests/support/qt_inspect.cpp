@@ -75,7 +75,7 @@ ListColumn ListGetColumn(HWND list, int column)
     auto* view = ControlOf<ListView>(list, ControlClass::ListView);
     if (!view || column < 0 || column >= view->Model().columnCount())
         return {};
-    const auto& info = view->Model().Store().Columns()[static_cast<std::size_t>(column)];
+    const auto& info = view->Cells().Columns()[static_cast<std::size_t>(column)];
     return {info.heading, info.format, info.width};
 }
 
@@ -88,7 +88,7 @@ int ListGetItemCount(HWND list)
 std::string ListGetItemText(HWND list, int item, int subItem)
 {
     auto* view = ControlOf<ListView>(list, ControlClass::ListView);
-    return view ? std::string(view->Model().Store().ItemText(item, subItem)) : std::string();
+    return view ? std::string(view->Cells().ItemText(item, subItem)) : std::string();
 }
 
 }  // namespace qtbackend

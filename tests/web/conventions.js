@@ -195,7 +195,17 @@ const scenarios = {
         if (list) assert.ok(list.box.width >= m.client.width - 20, `${context}: the grid is ${list.box.width} px wide`);
         await closeWindow(page, templateId);
       }
-      // The same controls work: a recalculation, and the rating window's Recalc.
+      // The window menu, opened by a tap on the caption's button, is on the screen too.
+      await page.tap(`${h.dialogSelector(MAIN)} .zk-menu-button`);
+      await page.waitForSelector('.zk-menu');
+      const menu = await page.$$eval('.zk-menu, .zk-menu-item', (items) => items.map((item) => {
+        const r = item.getBoundingClientRect();
+        return { left: r.left, right: r.right, height: r.height };
+      }));
+      assert.ok(menu.every((box) => box.left >= 0 && box.right <= phone.width), `menu at ${JSON.stringify(menu[0])}`);
+      assert.ok(menu.slice(1).every((box) => box.height >= 44), 'menu entries under 44 px high');
+      await h.press(page, 'Escape');
+      // The controls work by touch: a tap on Recalc recalculates.
       await page.$eval(h.controlSelector(MAIN, IDC_XP_EDIT), (edit) => { edit.value = '1500'; });
       await page.tap(h.controlSelector(MAIN, IDC_RECALC));
       await h.idle(page);
@@ -277,6 +287,16 @@ const scenarios = {
       const beyond = m.controls.filter((c) => c.box.left < 0 || c.box.right > 320).map((c) => c.what);
       assert.deepEqual(beyond, [], `window ${templateId}: controls beyond the right edge`);
     }
+    // Taller than this screen, the rating window lets the page scroll under
+    // it, also when the address bar of a phone hides and the viewport grows.
+    await resize(page, { width: 320, height: 480 });
+    const before = await measure(page, COMBAT);
+    assert.ok(before.frame.height > 600, `the rating window is ${before.frame.height} px high`);
+    await page.evaluate(() => window.scrollTo(0, 100));
+    await resize(page, { width: 320, height: 520 });
+    const scrolled = await page.evaluate((s) => [window.scrollY, document.querySelector(s).getBoundingClientRect().top],
+      h.dialogSelector(COMBAT));
+    assert.deepEqual(scrolled, [100, before.frame.top - 100], 'the rating window followed the scroll');
     await closeWindow(page, COMBAT);
     // Dragged to the right on a wide screen, then the screen narrows but stays wide.
     await resize(page, { width: 3840, height: 1080 });
@@ -313,6 +333,11 @@ const scenarios = {
       assert.deepEqual(looks, [['absolute', true], ['absolute', true], ['absolute', true], ['absolute', true]],
         'windows placed by the style sheet, pictures decoded');
       await h.press(page, 'Escape');
+      // Installing and offline use work under the policy too.
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
+        .catch(() => assert.fail('no service worker controls the page under the policy'));
+      const session = await page.target().createCDPSession();
+      assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
       assert.deepEqual(refused, [], 'the browser reported violations of the policy');
       assert.deepEqual(page.problems, []);
     } finally {

@@ -22,7 +22,8 @@ const COMBAT = P.Template.IDD_COMBAT_LEVEL;
 // (the program's wait for an event) as the script defines it, so that a
 // test can wait until the program has handled every event and waits again:
 // window.__zenkelIdle(). The program handles an event within the task that
-// wakes it, so at the start of a later task it either waits or has ended.
+// wakes it, so at the start of a later task it either waits or has ended;
+// a grid still writing the rows out of view is marked busy.
 function idleHook() {
   let dom;
   let waiting = false;
@@ -30,6 +31,10 @@ function idleHook() {
   let waiters = [];
   const settle = () => {
     if (!waiting && !ended) return;
+    if (document.querySelector('[aria-busy="true"]')) {
+      setTimeout(settle, 4);
+      return;
+    }
     const resolved = waiters;
     waiters = [];
     resolved.forEach((resolve) => resolve());

@@ -118,6 +118,14 @@ const scenarios = {
     await typeXp(page, 1500);
     await h.press(page, 'Enter');
     await shows(page, 0, 1500, 'after Enter in the XP field');
+    // Scrolled down, a recalculation rewrites the rows in view and, after
+    // them, those above and below.
+    await page.$eval(h.controlSelector(MAIN, IDC_PROGRESS_LIST), (list) => { list.scrollTop = list.scrollHeight / 2; });
+    await typeXp(page, 50);
+    await h.press(page, 'Enter');
+    await shows(page, 0, 50, 'after Enter with the grid scrolled');
+    await typeXp(page, 1500);
+    await h.press(page, 'Enter');
     // Picking a skill with the keyboard recalculates at once: Mining is one
     // Down per skill above it.
     const labels = skillLabels();

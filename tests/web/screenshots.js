@@ -21,29 +21,37 @@ async function shoot(page, file, selectors) {
   });
 }
 
+// Mining at 1500 XP, as a player would have it.
+async function mining(page) {
+  const skills = h.controlSelector(h.MAIN, h.P.Control.IDC_SKILL_COMBO);
+  await page.select(skills, await page.$$eval(`${skills} option`,
+                                              (options) => options.find((o) => o.textContent === 'Mining').value));
+  await page.$eval(h.controlSelector(h.MAIN, h.P.Control.IDC_XP_EDIT), (edit) => { edit.value = '1500'; });
+  await h.click(page, h.controlSelector(h.MAIN, h.P.Control.IDC_RECALC));
+  await page.focus(h.controlSelector(h.MAIN, h.P.Control.IDC_SKILL_COMBO));
+  await h.idle(page);
+}
+
+async function ratings(page) {
+  await h.click(page, h.controlSelector(h.MAIN, h.P.Control.IDC_COMBAT_LEVEL));
+  const levels = [40, 50, 60, 45, 30, 20, 10];
+  for (let i = 0; i < levels.length; i++) {
+    await h.type(page, String(levels[i]));
+    await h.press(page, 'Tab');
+  }
+  await h.click(page, `${h.dialogSelector(h.COMBAT)} [data-id="${h.P.Control.IDOK}"]`);
+}
+
 async function main() {
   const [indexHtml, output] = process.argv.slice(2);
   const browser = await h.launch();
   try {
     const page = await h.open(browser, h.fileUrl(indexHtml));
-    // Mining at 1500 XP, as a player would have it.
-    const skills = h.controlSelector(h.MAIN, h.P.Control.IDC_SKILL_COMBO);
-    await page.select(skills, await page.$$eval(`${skills} option`,
-                                                (options) => options.find((o) => o.textContent === 'Mining').value));
-    await page.$eval(h.controlSelector(h.MAIN, h.P.Control.IDC_XP_EDIT), (edit) => { edit.value = '1500'; });
-    await h.click(page, h.controlSelector(h.MAIN, h.P.Control.IDC_RECALC));
-    await page.focus(h.controlSelector(h.MAIN, h.P.Control.IDC_SKILL_COMBO));
-    await h.idle(page);
+    await mining(page);
     await shoot(page, path.join(output, 'web-main-window.png'), [h.dialogSelector(h.MAIN)]);
     await page.screenshot({ path: path.join(output, 'web-page.png') });
 
-    await h.click(page, h.controlSelector(h.MAIN, h.P.Control.IDC_COMBAT_LEVEL));
-    const levels = [40, 50, 60, 45, 30, 20, 10];
-    for (let i = 0; i < levels.length; i++) {
-      await h.type(page, String(levels[i]));
-      await h.press(page, 'Tab');
-    }
-    await h.click(page, `${h.dialogSelector(h.COMBAT)} [data-id="${h.P.Control.IDOK}"]`);
+    await ratings(page);
     await shoot(page, path.join(output, 'web-combat-window.png'), [h.dialogSelector(h.COMBAT)]);
     await h.press(page, 'Escape');
 
@@ -51,6 +59,19 @@ async function main() {
     await shoot(page, path.join(output, 'web-system-menu.png'), [h.dialogSelector(h.MAIN) + ' .zk-caption', '.zk-menu']);
     await h.press(page, 'a');
     await shoot(page, path.join(output, 'web-about-box.png'), [h.dialogSelector(h.ABOUT)]);
+
+    // The same on a phone, 390 x 844 pixels, the whole screen each time.
+    const phone = await h.open(browser, h.fileUrl(indexHtml),
+                               { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    await mining(phone);
+    await phone.screenshot({ path: path.join(output, 'web-phone-main-window.png') });
+    await ratings(phone);
+    await phone.screenshot({ path: path.join(output, 'web-phone-combat-window.png') });
+    await h.press(phone, 'Escape');
+    await h.shortcut(phone, 'Alt', 'Space');
+    await h.press(phone, 'a');
+    await phone.waitForFunction((s) => document.querySelector(s).complete, {}, `${h.dialogSelector(h.ABOUT)} img`);
+    await phone.screenshot({ path: path.join(output, 'web-phone-about-box.png') });
   } finally {
     await browser.close();
   }
