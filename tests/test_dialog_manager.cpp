@@ -187,14 +187,31 @@ TEST(DialogManager, IconsAreThirtyTwoPixelsSquare)
     EXPECT_EQ(backend::GetSystemMetrics(0), 0);
 }
 
-// A running dialog without a toolkit: it remembers how it was ended.
-class Probe final : public common::DialogManager {
+// A running dialog without a toolkit: it remembers how it was ended, and
+// shows texts and combobox entries as a toolkit would.
+class FakeDialog : public common::DialogManager {
 public:
-    Probe() : DialogManager(Probed, nullptr) {}
+    explicit FakeDialog(const DialogTemplate& tmpl) : DialogManager(tmpl, nullptr) {}
     std::vector<int> ends;
+    std::string caption;
+    std::vector<std::string> shown = std::vector<std::string>(Items().size());  // each control's text
+    std::vector<std::vector<std::string>> entries = std::vector<std::vector<std::string>>(Items().size());
+    std::vector<int> selection = std::vector<int>(Items().size(), -1);
+
+    void ShowCaption(std::string_view text) override { caption = text; }
+    void ShowText(std::size_t index, std::string_view text) override { shown[index] = text; }
+    std::string EditText(std::size_t index) const override { return "typed " + std::to_string(index); }
+    void AddComboEntry(std::size_t index, std::string_view text) override { entries[index].emplace_back(text); }
+    void ShowComboSelection(std::size_t index, int entry) override { selection[index] = entry; }
+    int ComboSelection(std::size_t index) const override { return selection[index]; }
 
 protected:
     void OnEnd(int result) override { ends.push_back(result); }
+};
+
+class Probe final : public FakeDialog {
+public:
+    Probe() : FakeDialog(Probed) {}
 };
 
 TEST(DialogManager, GetDlgItemFindsTheControlsOfItsOwnDialog)
@@ -245,6 +262,43 @@ TEST(DialogManager, AppendMenuAddsToTheStandardEntries)
     EXPECT_EQ(probe.SystemMenu(), expected);
 }
 
+TEST(DialogManager, ADropDownListsTextIsItsSelectedEntry)
+{
+    Probe probe;
+    const HWND combo = backend::GetDlgItem(probe.Handle(), 11);
+    EXPECT_EQ(backend::ComboAddString(combo, "Combat"), 0);
+    EXPECT_EQ(backend::ComboAddString(combo, "Mining"), 1);
+    EXPECT_EQ(probe.entries[2], (std::vector<std::string>{"Combat", "Mining"}));
+    EXPECT_EQ(backend::GetWindowText(combo), "");
+    backend::SetWindowText(combo, "mining");
+    EXPECT_EQ(backend::ComboGetCurSel(combo), 1);
+    EXPECT_EQ(backend::GetWindowText(combo), "Mining");
+    // A text no entry has leaves the selection as it is.
+    backend::SetWindowText(combo, "Magic");
+    EXPECT_EQ(backend::ComboGetCurSel(combo), 1);
+    EXPECT_EQ(backend::ComboSetCurSel(combo, 2), CB_ERR);
+    EXPECT_EQ(backend::ComboGetCurSel(combo), -1);
+    EXPECT_EQ(backend::ComboSetCurSel(combo, 0), 0);
+    EXPECT_EQ(backend::GetWindowText(combo), "Combat");
+    EXPECT_EQ(backend::ComboAddString(backend::GetDlgItem(probe.Handle(), 10), "x"), CB_ERR);
+}
+
+TEST(DialogManager, WindowTextsAreKeptAndShown)
+{
+    Probe probe;
+    backend::SetWindowText(probe.Handle(), "Renamed");
+    EXPECT_EQ(probe.caption, "Renamed");
+    EXPECT_EQ(backend::GetWindowText(probe.Handle()), "Renamed");
+    const HWND button = backend::GetDlgItem(probe.Handle(), 20);
+    EXPECT_EQ(backend::GetWindowText(button), "A");
+    backend::SetWindowText(button, "Again");
+    EXPECT_EQ(probe.shown[3], "Again");
+    EXPECT_EQ(backend::GetWindowText(button), "Again");
+    // An edit's text is what the user left in it.
+    EXPECT_EQ(backend::GetWindowText(backend::GetDlgItem(probe.Handle(), 10)), "typed 1");
+    EXPECT_EQ(backend::GetWindowText(nullptr), "");
+}
+
 TEST(DialogManager, EndDialogEndsTheRunWithItsResult)
 {
     Probe probe;
@@ -273,14 +327,11 @@ constexpr std::array<DialogItem, 1> ListItems{{
 }};
 constexpr DialogTemplate ListDialog{8, "List", 0, 0, 100, 50, WS_CAPTION, 0, "MS Shell Dlg", 8, ListItems};
 
-class ListDialogProbe final : public common::DialogManager {
+class ListDialogProbe final : public FakeDialog {
 public:
-    ListDialogProbe() : DialogManager(ListDialog, nullptr) { Control(0).list = &list; }
+    ListDialogProbe() : FakeDialog(ListDialog) { Control(0).list = &list; }
     ListProbe list;
     HWND ListHandle() { return backend::GetDlgItem(Handle(), 30); }
-
-protected:
-    void OnEnd(int) override {}
 };
 
 using Calls = std::vector<std::string>;

@@ -143,6 +143,72 @@ ControlClass GetControlClass(HWND control)
     return record ? record->Class() : ControlClass::Static;
 }
 
+void SetWindowText(HWND window, std::string_view text)
+{
+    common::WindowRecord* record = common::FindRecord(window);
+    if (!record)
+        return;
+    common::DialogManager& dialog = *record->dialog;
+    if (record->IsDialog()) {
+        record->text = std::string(text);
+        dialog.ShowCaption(text);
+    } else if (record->Class() == ControlClass::ComboBox) {
+        // A drop-down list has no text of its own: the text picks the entry it names.
+        if (const int match = common::ComboMatch(record->items, text); match >= 0)
+            dialog.ShowComboSelection(record->index, match);
+    } else {
+        record->text = std::string(text);
+        dialog.ShowText(record->index, text);
+    }
+}
+
+std::string GetWindowText(HWND window)
+{
+    const common::WindowRecord* record = common::FindRecord(window);
+    if (!record)
+        return {};
+    const common::DialogManager& dialog = *record->dialog;
+    if (record->IsDialog())
+        return record->text;
+    switch (record->Class()) {
+        case ControlClass::Edit:
+            return dialog.EditText(record->index);
+        case ControlClass::ComboBox: {
+            const auto entry = static_cast<std::size_t>(dialog.ComboSelection(record->index));
+            return entry < record->items.size() ? record->items[entry] : std::string();
+        }
+        default:
+            return record->text;
+    }
+}
+
+int ComboAddString(HWND combo, std::string_view text)
+{
+    common::WindowRecord* record = common::FindControl(combo, ControlClass::ComboBox);
+    if (!record)
+        return CB_ERR;
+    record->items.emplace_back(text);
+    record->dialog->AddComboEntry(record->index, text);
+    return static_cast<int>(record->items.size()) - 1;
+}
+
+int ComboSetCurSel(HWND combo, int index)
+{
+    common::WindowRecord* record = common::FindControl(combo, ControlClass::ComboBox);
+    if (!record)
+        return CB_ERR;
+    // Out of range selects nothing.
+    const bool valid = index >= 0 && static_cast<std::size_t>(index) < record->items.size();
+    record->dialog->ShowComboSelection(record->index, valid ? index : -1);
+    return valid ? index : CB_ERR;
+}
+
+int ComboGetCurSel(HWND combo)
+{
+    const common::WindowRecord* record = common::FindControl(combo, ControlClass::ComboBox);
+    return record ? record->dialog->ComboSelection(record->index) : CB_ERR;
+}
+
 int GetSystemMetrics(int index)
 {
     return common::SystemMetric(index);

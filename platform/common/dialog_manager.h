@@ -4,9 +4,10 @@
 // backend's dialog derives from DialogManager, makes the toolkit's widgets
 // beside the records, forwards raw input to the rules (dialog_rules.h) and
 // carries out what they decide. The handle-level operations that need no
-// toolkit (GetDlgItem, the control class, the system menu, the system
-// metrics, EndDialog, and a list view's cells and looks) are written here
-// once, for every such backend.
+// toolkit (GetDlgItem, the control class, window texts, comboboxes, the
+// system menu, the system metrics, EndDialog, and a list view's cells and
+// looks) are written here once, for every such backend; the toolkit shows
+// what they change through the virtual functions below.
 #pragma once
 
 #include <cstddef>
@@ -105,6 +106,17 @@ public:
 
     // EndDialog: ends the modal run; the backend stops its loop in OnEnd.
     void End(int result);
+
+    // The toolkit's side of the texts and comboboxes: show the caption, or
+    // the new text of control `index` (a static, button or list view), read
+    // what the user left in an edit, and show a combobox's entries and its
+    // selection (-1: none).
+    virtual void ShowCaption(std::string_view text) = 0;
+    virtual void ShowText(std::size_t index, std::string_view text) = 0;
+    virtual std::string EditText(std::size_t index) const = 0;
+    virtual void AddComboEntry(std::size_t index, std::string_view text) = 0;
+    virtual void ShowComboSelection(std::size_t index, int entry) = 0;
+    virtual int ComboSelection(std::size_t index) const = 0;
     bool Ended() const { return m_ended; }
     int Result() const { return m_result; }
     // From now on no command reaches the owner (the dialog is being taken down).

@@ -12,7 +12,6 @@
 
 #include "platform/common/handle_registry.h"
 #include "platform/qt/accessible.h"
-#include "platform/qt/combo_box.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/handles.h"
 #include "platform/qt/x11_events.h"
@@ -26,19 +25,6 @@ common::HandleRegistry<PaintContext>& PaintContexts()
 {
     static common::HandleRegistry<PaintContext> contexts;
     return contexts;
-}
-
-// The control `handle`, when it is a live one of class `controlClass`.
-template <typename Widget>
-Widget* ControlOf(HWND handle, ControlClass controlClass)
-{
-    const WindowRecord* window = common::FindControl(handle, controlClass);
-    return window ? static_cast<Widget*>(WidgetOf(*window)) : nullptr;
-}
-
-ComboBox* ComboOf(HWND handle)
-{
-    return ControlOf<ComboBox>(handle, ControlClass::ComboBox);
 }
 
 DialogWindow* DialogOf(HWND handle)
@@ -124,18 +110,6 @@ int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
     return dialog.Run();
 }
 
-void SetWindowText(HWND window, std::string_view text)
-{
-    if (WindowRecord* record = Resolve(window))
-        qtbackend::DialogOf(*record).SetText(*record, text);
-}
-
-std::string GetWindowText(HWND window)
-{
-    const WindowRecord* record = Resolve(window);
-    return record ? qtbackend::DialogOf(*record).Text(*record) : std::string();
-}
-
 bool IsIconic(HWND window)
 {
     const WindowRecord* record = Resolve(window);
@@ -207,27 +181,6 @@ bool DrawIcon(HDC dc, int x, int y, HICON icon)
         return false;
     context->painter->drawImage(QRect(x, y, 32, 32), *image);
     return true;
-}
-
-int ComboAddString(HWND combo, std::string_view text)
-{
-    WindowRecord* record = common::FindControl(combo, ControlClass::ComboBox);
-    if (!record)
-        return CB_ERR;
-    record->items.emplace_back(text);
-    return static_cast<ComboBox*>(WidgetOf(*record))->AddString(ToQString(text));
-}
-
-int ComboSetCurSel(HWND combo, int index)
-{
-    ComboBox* box = ComboOf(combo);
-    return box ? box->SetCurSel(index) : CB_ERR;
-}
-
-int ComboGetCurSel(HWND combo)
-{
-    const ComboBox* box = ComboOf(combo);
-    return box ? box->currentIndex() : CB_ERR;
 }
 
 }  // namespace backend

@@ -7,7 +7,6 @@
 #include <QWheelEvent>
 
 #include "platform/qt/accessible.h"
-#include "platform/wintypes.h"
 
 namespace qtbackend {
 
@@ -20,26 +19,22 @@ ComboBox::ComboBox(QWidget* parent, std::function<void()> onUserChange) : QCombo
     });
 }
 
-int ComboBox::AddString(const QString& text)
+void ComboBox::AddString(const QString& text)
 {
-    const int at = count();
     const int selected = currentIndex();
     m_quiet = true;
-    insertItem(at, text);
+    addItem(text);
     // Adding to an empty list selects nothing here, unlike Qt's default.
     if (selected < 0)
         setCurrentIndex(-1);
     m_quiet = false;
-    return at;
 }
 
-int ComboBox::SetCurSel(int index)
+void ComboBox::Select(int index)
 {
-    const bool valid = index >= 0 && index < count();
     m_quiet = true;
-    setCurrentIndex(valid ? index : -1);
+    setCurrentIndex(index);
     m_quiet = false;
-    return valid ? index : CB_ERR;
 }
 
 void ComboBox::hidePopup()

@@ -14,8 +14,9 @@ class ComboBox final : public QComboBox {
 public:
     ComboBox(QWidget* parent, std::function<void()> onUserChange);
 
-    int AddString(const QString& text);
-    int SetCurSel(int index);
+    // Adds an entry, or selects one (-1: none), without telling the dialog.
+    void AddString(const QString& text);
+    void Select(int index);
     void hidePopup() override;
 
 protected:

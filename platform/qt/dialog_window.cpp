@@ -253,56 +253,54 @@ WindowRecord* DialogWindow::Find(const QWidget* widget)
     return index ? &Control(*index) : nullptr;
 }
 
-void DialogWindow::SetText(WindowRecord& window, std::string_view text)
+void DialogWindow::ShowCaption(std::string_view text)
 {
-    const QString value = ToQString(text);
-    if (window.IsDialog()) {
-        window.text = std::string(text);
-        setWindowTitle(value);
-        return;
-    }
-    const std::size_t index = *IndexOf(&window);
+    setWindowTitle(ToQString(text));
+}
+
+void DialogWindow::ShowText(std::size_t index, std::string_view text)
+{
     QWidget* widget = m_widgets[index];
-    switch (window.Class()) {
+    switch (Items()[index].controlClass) {
         case ControlClass::Button:
-            window.text = std::string(text);
-            static_cast<QPushButton*>(widget)->setText(value);
+            static_cast<QPushButton*>(widget)->setText(ToQString(text));
             break;
         case ControlClass::Static: {
-            window.text = std::string(text);
-            auto* label = static_cast<QLabel*>(widget);
-            const DWORD type = window.item->style & SS_TYPEMASK;
+            const DWORD type = Items()[index].style & SS_TYPEMASK;
             if (type == SS_ICON || type == SS_BITMAP)
                 break;
-            label->setText(value);
+            static_cast<QLabel*>(widget)->setText(ToQString(text));
             if (index + 1 < m_widgets.size())
                 UpdateAccessibleName(index + 1);
             break;
         }
         case ControlClass::Edit:
-            static_cast<QLineEdit*>(widget)->setText(value);
+            static_cast<QLineEdit*>(widget)->setText(ToQString(text));
             break;
         case ControlClass::ComboBox:
-            // A drop-down list has no text of its own: the text picks the item it names.
-            if (const int match = common::ComboMatch(window.items, text); match >= 0)
-                static_cast<ComboBox*>(widget)->SetCurSel(match);
-            break;
         case ControlClass::ListView:
-            window.text = std::string(text);
             break;
     }
 }
 
-std::string DialogWindow::Text(const WindowRecord& window) const
+std::string DialogWindow::EditText(std::size_t index) const
 {
-    switch (window.Class()) {
-        case ControlClass::Edit:
-            return static_cast<QLineEdit*>(WidgetOf(window))->text().toStdString();
-        case ControlClass::ComboBox:
-            return static_cast<QComboBox*>(WidgetOf(window))->currentText().toStdString();
-        default:
-            return window.text;
-    }
+    return static_cast<QLineEdit*>(m_widgets[index])->text().toStdString();
+}
+
+void DialogWindow::AddComboEntry(std::size_t index, std::string_view text)
+{
+    static_cast<ComboBox*>(m_widgets[index])->AddString(ToQString(text));
+}
+
+void DialogWindow::ShowComboSelection(std::size_t index, int entry)
+{
+    static_cast<ComboBox*>(m_widgets[index])->Select(entry);
+}
+
+int DialogWindow::ComboSelection(std::size_t index) const
+{
+    return static_cast<QComboBox*>(m_widgets[index])->currentIndex();
 }
 
 int DialogWindow::Run()

@@ -33,8 +33,12 @@ public:
     // The record of this dialog or of one of its controls, or nullptr.
     WindowRecord* Find(const QWidget* widget);
 
-    void SetText(WindowRecord& window, std::string_view text);
-    std::string Text(const WindowRecord& window) const;
+    void ShowCaption(std::string_view text) override;
+    void ShowText(std::size_t index, std::string_view text) override;
+    std::string EditText(std::size_t index) const override;
+    void AddComboEntry(std::size_t index, std::string_view text) override;
+    void ShowComboSelection(std::size_t index, int entry) override;
+    int ComboSelection(std::size_t index) const override;
 
     // The window menu; `byKeyboard` when a key opened it, not the mouse.
     void OpenSystemMenu(QPoint globalPosition, bool byKeyboard);

@@ -52,6 +52,12 @@ struct Dialog final : common::DialogManager {
         return control > key && index < ControlCount() ? std::optional<std::size_t>(index) : std::nullopt;
     }
     void OnEnd(int) override {}
+    void ShowCaption(std::string_view text) override { webdom::SetText(key, text); }
+    void ShowText(std::size_t index, std::string_view text) override { webdom::SetText(KeyOf(index), text); }
+    std::string EditText(std::size_t index) const override { return webdom::GetText(KeyOf(index)); }
+    void AddComboEntry(std::size_t index, std::string_view text) override { webdom::ComboAdd(KeyOf(index), text); }
+    void ShowComboSelection(std::size_t index, int entry) override { webdom::ComboSelect(KeyOf(index), entry); }
+    int ComboSelection(std::size_t index) const override { return webdom::ComboSelection(KeyOf(index)); }
 
     int key;
     std::vector<std::unique_ptr<ListView>> lists;
@@ -63,22 +69,6 @@ common::DialogUnits g_units{6, 13};
 Dialog* DialogOf(HWND handle)
 {
     return static_cast<Dialog*>(common::FindDialog(handle));
-}
-
-// The dialog and index of control `handle`, when it is a live one of class `controlClass`.
-struct ControlRef {
-    Dialog* dialog;
-    std::size_t index;
-    common::WindowRecord* record;
-    int Key() const { return dialog->KeyOf(index); }
-};
-std::optional<ControlRef> ControlOf(HWND handle, ControlClass controlClass)
-{
-    common::WindowRecord* record = common::FindControl(handle, controlClass);
-    if (!record)
-        return std::nullopt;
-    auto* dialog = static_cast<Dialog*>(record->dialog);
-    return ControlRef{dialog, *dialog->IndexOf(record), record};
 }
 
 int PixelsX(int dialogUnits)
@@ -283,43 +273,6 @@ int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
     return dialog.Result();
 }
 
-void SetWindowText(HWND window, std::string_view text)
-{
-    common::WindowRecord* record = common::FindRecord(window);
-    if (!record)
-        return;
-    auto* dialog = static_cast<Dialog*>(record->dialog);
-    const int key = record->IsDialog() ? dialog->key : dialog->KeyOf(*dialog->IndexOf(record));
-    if (record->Class() == ControlClass::ComboBox) {
-        // A drop-down list has no text of its own: the text picks the item it names.
-        if (const int match = common::ComboMatch(record->items, text); match >= 0)
-            webdom::ComboSelect(key, match);
-        return;
-    }
-    record->text = std::string(text);
-    webdom::SetText(key, text);
-}
-
-std::string GetWindowText(HWND window)
-{
-    const common::WindowRecord* record = common::FindRecord(window);
-    if (!record)
-        return {};
-    const auto* dialog = static_cast<const Dialog*>(record->dialog);
-    switch (record->Class()) {
-        case ControlClass::Edit:
-            return webdom::GetText(dialog->KeyOf(*dialog->IndexOf(record)));
-        case ControlClass::ComboBox: {
-            const int index = webdom::ComboSelection(dialog->KeyOf(*dialog->IndexOf(record)));
-            return index >= 0 && static_cast<std::size_t>(index) < record->items.size()
-                       ? record->items[static_cast<std::size_t>(index)]
-                       : std::string();
-        }
-        default:
-            return record->text;
-    }
-}
-
 bool IsIconic(HWND)
 {
     // A page is never minimised on its own; the browser's window is.
@@ -374,35 +327,6 @@ void EndPaint(HWND, HDC) {}
 bool DrawIcon(HDC, int, int, HICON)
 {
     return false;
-}
-
-int ComboAddString(HWND combo, std::string_view text)
-{
-    const auto box = ControlOf(combo, ControlClass::ComboBox);
-    if (!box)
-        return CB_ERR;
-    box->record->items.emplace_back(text);
-    webdom::ComboAdd(box->Key(), text);
-    return static_cast<int>(box->record->items.size()) - 1;
-}
-
-int ComboSetCurSel(HWND combo, int index)
-{
-    const auto box = ControlOf(combo, ControlClass::ComboBox);
-    if (!box)
-        return CB_ERR;
-    if (index < 0 || static_cast<std::size_t>(index) >= box->record->items.size()) {
-        webdom::ComboSelect(box->Key(), -1);
-        return CB_ERR;
-    }
-    webdom::ComboSelect(box->Key(), index);
-    return index;
-}
-
-int ComboGetCurSel(HWND combo)
-{
-    const auto box = ControlOf(combo, ControlClass::ComboBox);
-    return box ? webdom::ComboSelection(box->Key()) : CB_ERR;
 }
 
 }  // namespace backend

@@ -212,7 +212,7 @@ var ZenkelLayout = (function () {
       const closed = element.tagName === 'SELECT';
       const rect = { x, y, width, height: closed ? element.offsetHeight : height };
       dialog.controls.push({ element, rect });
-      // A picture's height is known once it is decoded.
+      // A picture whose size its bytes did not tell takes it when decoded.
       if (element.tagName === 'IMG') element.addEventListener('load', schedule);
       schedule();
     },
@@ -229,9 +229,6 @@ var ZenkelLayout = (function () {
     // Where a popup of this size at (x, y) stays inside the viewport.
     fitPopup(x, y, width) {
       return [clamp(x, window.scrollX, window.scrollX + Math.max(0, viewportWidth() - width)), y];
-    },
-    isNarrow() {
-      return narrow;
     },
   };
 })();
