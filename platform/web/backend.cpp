@@ -224,6 +224,12 @@ void Handle(Dialog& dialog, const webdom::Event& event)
         case webdom::EventKind::SysCommand:
             ChooseSystemCommand(dialog, static_cast<UINT_PTR>(event.command));
             break;
+        case webdom::EventKind::Focus: {
+            // A push button with the focus looks like the default one, as Enter presses it.
+            const auto look = common::DefaultButtonLook(dialog.Items(), dialog.IndexOfKey(event.control));
+            webdom::ShowDefaultButton(dialog.key, look ? dialog.KeyOf(*look) : 0);
+            break;
+        }
     }
 }
 

@@ -47,6 +47,9 @@ EM_JS(void, zdom_combo_select, (int key, int index), { ZenkelDom.comboSelect(key
 EM_JS(int, zdom_combo_selection, (int key), { return ZenkelDom.comboSelection(key); });
 EM_JS(void, zdom_fill_list, (int key, const webdom::Grid* grid), { ZenkelDom.fillList(key, HEAP32, grid); });
 EM_JS(void, zdom_focus, (int key, int selectAll), { ZenkelDom.focus(key, selectAll); });
+EM_JS(void, zdom_show_default_button, (int dialogKey, int buttonKey), {
+    ZenkelDom.showDefaultButton(dialogKey, buttonKey);
+});
 EM_JS(void, zdom_open_menu, (int dialogKey, const webdom::MenuEntry* entries, int count, int x, int y), {
     const record = ZenkelProtocol.MenuEntry;
     const list = [];
@@ -156,6 +159,11 @@ void FillList(int key, const Grid& grid)
 void Focus(int key, bool selectAll)
 {
     zdom_focus(key, selectAll ? 1 : 0);
+}
+
+void ShowDefaultButton(int dialogKey, int buttonKey)
+{
+    zdom_show_default_button(dialogKey, buttonKey);
 }
 
 void OpenMenu(int dialogKey, const MenuEntry* entries, int count, int x, int y)

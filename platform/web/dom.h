@@ -15,7 +15,7 @@ namespace webdom {
 // What a DOM handler queued for the modal loop. The page writes an event
 // into the program's memory field by field, at the offsets the generated
 // protocol file gives (see page_protocol.cpp).
-enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4 };
+enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4, Focus = 5 };
 // The keys the dialog manager may take; the page forwards only these.
 enum class KeyCode {
     Enter = 1,
@@ -35,7 +35,7 @@ struct Event {
     int id;            // command: the control's id
     int notification;  // command: the notification code
     KeyCode key;       // key: which key
-    int control;       // key: key of the focused control, 0 for none
+    int control;       // key: key of the focused control, 0 for none; focus: the control that took it
     int modifiers;     // key: the modifiers held, common::KeyModifier bits
     int x, y;          // menu: where it opens, in page pixels; -1, -1 under the caption
     int command;       // system command: its id
@@ -87,6 +87,8 @@ struct Grid {
 };
 void FillList(int key, const Grid& grid);
 void Focus(int key, bool selectAll);
+// Gives the default button's look to button `buttonKey` alone (0: to none).
+void ShowDefaultButton(int dialogKey, int buttonKey);
 // One entry of the window menu; a separator has no text.
 struct MenuEntry {
     int command;

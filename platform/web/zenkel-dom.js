@@ -157,7 +157,7 @@ var ZenkelDom = (function () {
     const client = make('div', 'zk-client', frame);
     client.style.setProperty('--zk-width', px(width));
     client.style.setProperty('--zk-height', px(height));
-    const dialog = { key, frame, bar, client, defaultButton: null, lastFocus: null, returnFocus: document.activeElement };
+    const dialog = { key, frame, bar, client, lastFocus: null, returnFocus: document.activeElement };
     bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
     if (flags & DialogFlag.AppWindow) document.title = caption;
 
@@ -205,10 +205,7 @@ var ZenkelDom = (function () {
         element = make('button', 'zk-button');
         element.type = 'button';
         withMnemonic(element, text);
-        if (flags & ControlFlag.Default) {
-          element.classList.add('zk-default');
-          dialog.defaultButton = element;
-        }
+        if (flags & ControlFlag.Default) element.classList.add('zk-default');
         element.addEventListener('click', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.BN_CLICKED }));
         break;
       case ControlClass.Edit:
@@ -574,11 +571,16 @@ var ZenkelDom = (function () {
       return;
     }
     dialog.lastFocus = event.target;
-    // A push button with the focus looks like the default one, and Enter presses it.
-    const buttons = dialog.frame.querySelectorAll('.zk-button');
-    const look = event.target.classList.contains('zk-button') ? event.target : dialog.defaultButton;
-    for (const button of buttons) button.classList.toggle('zk-default', button === look);
+    // Which button then looks like the default one is the program's to say.
+    post({ kind: EventKind.Focus, dialog: dialog.key, control: controlKeyOf(dialog, event.target) });
   });
+
+  function showDefaultButton(dialogKey, buttonKey) {
+    const dialog = dialogByKey(dialogKey);
+    if (!dialog) return;
+    for (const button of dialog.frame.querySelectorAll('.zk-button'))
+      button.classList.toggle('zk-default', Number(button.dataset.key) === buttonKey);
+  }
 
   function programEnded() {
     const note = document.getElementById('zenkel-ended');
@@ -600,6 +602,6 @@ var ZenkelDom = (function () {
 
   return {
     next, load: ZenkelGrid.load, store, measureFont, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
-    comboAdd, comboSelect, comboSelection, fillList, focus, openMenu, startMove, programEnded,
+    comboAdd, comboSelect, comboSelection, fillList, focus, showDefaultButton, openMenu, startMove, programEnded,
   };
 })();

@@ -79,6 +79,11 @@ async function pressTab(page, backwards) {
   return h.focused(page);
 }
 
+// The ids of the buttons that look like the default one.
+async function defaultLook(page, templateId) {
+  return page.$$eval(`${h.dialogSelector(templateId)} .zk-default`, (buttons) => buttons.map((b) => Number(b.dataset.id)));
+}
+
 const scenarios = {
   async opening_state(page) {
     assert.equal(await page.title(), 'Zenkel Calculator - www.zenkel.example - Free (v1.02)');
@@ -277,6 +282,12 @@ const scenarios = {
     const backward = [];
     for (let i = 0; i < order.length; i++) backward.push((await pressTab(page, true)).id);
     assert.deepEqual(backward, [...order].reverse(), 'Shift+Tab goes back');
+    // A focused push button looks like the default one, as Enter presses it; elsewhere Recalc does.
+    assert.deepEqual(await defaultLook(page, MAIN), [IDC_RECALC]);
+    const looks = [];
+    for (let i = 0; i < order.length; i++) looks.push([(await pressTab(page, false)).id, ...(await defaultLook(page, MAIN))]);
+    assert.deepEqual(looks, [[IDC_XP_EDIT, IDC_RECALC], [IDC_PROGRESS_LIST, IDC_RECALC],
+      [IDC_COMBAT_LEVEL, IDC_COMBAT_LEVEL], [IDC_RECALC, IDC_RECALC], [IDCANCEL, IDCANCEL], [IDC_SKILL_COMBO, IDC_RECALC]]);
     // Clicks outside the dialog or on its background leave the focus where it is.
     await page.mouse.click(5, 700);
     await h.idle(page);
@@ -391,6 +402,29 @@ const scenarios = {
     const aboutNames = about.controls.map((node) => `${node.role}:${node.name}`);
     for (const expected of ['dialog:About zenkel', 'image:Zenkel Calculator icon', 'button:OK', 'button:Close'])
       assert.ok(aboutNames.includes(expected), `About box: no ${expected} in ${aboutNames.join(', ')}`);
+  },
+
+  // Key presses that arrive while the program is busy are each handled; of
+  // a held key's repeats, one waits and the others are dropped. Each Enter
+  // in the XP field recalculates, which writes the level label anew.
+  async held_key_repeats_do_not_pile_up(page) {
+    await page.focus(h.controlSelector(MAIN, IDC_XP_EDIT));
+    const recalculations = (repeat) => page.evaluate(async (label, isRepeat) => {
+      const writes = [];
+      const observer = new MutationObserver((records) => writes.push(...records));
+      observer.observe(document.querySelector(label), { childList: true, characterData: true, subtree: true });
+      // Three in one task: the program sees them only once it is over.
+      for (let i = 0; i < 3; i++) {
+        document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter',
+          repeat: isRepeat, bubbles: true, cancelable: true }));
+      }
+      await window.__zenkelIdle();
+      observer.disconnect();
+      return writes.length;
+    }, h.controlSelector(MAIN, IDC_LEVEL_LABEL), repeat);
+    const pressed = await recalculations(false);
+    assert.ok(pressed > 0 && pressed % 3 === 0, `three presses, ${pressed} writes of the label`);
+    assert.equal(await recalculations(true), pressed / 3, 'three queued repeats of a held key recalculate once');
   },
 
   // Scrolled either way, at the desktop size and on a phone, the grid keeps

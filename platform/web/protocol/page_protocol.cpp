@@ -94,6 +94,8 @@ const char* EventKindName(webdom::EventKind kind)
             return "Menu";
         case webdom::EventKind::SysCommand:
             return "SysCommand";
+        case webdom::EventKind::Focus:
+            return "Focus";
     }
     return nullptr;
 }
