@@ -182,15 +182,18 @@ var ZenkelDom = (function () {
       nodes.delete(Number(control.dataset.key));
       if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
     }
-    dialog.frame.remove();
     const below = active();
     if (below) {
       below.frame.inert = false;
       below.frame.classList.remove('zk-inactive');
-      // The focus goes back where it was before this dialog opened.
+      // The focus goes back where it was before this dialog opened, from
+      // the closing dialog straight to the window below, once that takes
+      // focus again: it never falls to the page in between, where a screen
+      // reader would lose its place and might then drop the return.
       const back = below.frame.contains(dialog.returnFocus) ? dialog.returnFocus : below.lastFocus;
       if (back) back.focus();
     }
+    dialog.frame.remove();
   }
 
   function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags) {
@@ -305,7 +308,13 @@ var ZenkelDom = (function () {
     if (element) {
       if (element.tagName === 'INPUT') element.value = text;
       else if (element.tagName === 'BUTTON') withMnemonic(element, text);
-      else if (element.tagName === 'LABEL') element.textContent = text;
+      else if (element.tagName === 'LABEL') {
+        // A text the program rewrites is a status, such as the level found
+        // by a recalculation: a screen reader tells its changes when it is
+        // idle, and the focus stays where it is.
+        element.setAttribute('aria-live', 'polite');
+        element.textContent = text;
+      }
       return;
     }
     const dialog = dialogByKey(key);

@@ -411,6 +411,29 @@ const scenarios = {
       assert.ok(aboutNames.includes(expected), `About box: no ${expected} in ${aboutNames.join(', ')}`);
   },
 
+  // Key presses that arrive while the program is busy are each handled; of
+  // a held key's repeats, one waits and the others are dropped. Each Enter
+  // in the XP field recalculates, which writes the level label anew.
+  async held_key_repeats_do_not_pile_up(page) {
+    await page.focus(h.controlSelector(MAIN, IDC_XP_EDIT));
+    const recalculations = (repeat) => page.evaluate(async (label, isRepeat) => {
+      const writes = [];
+      const observer = new MutationObserver((records) => writes.push(...records));
+      observer.observe(document.querySelector(label), { childList: true, characterData: true, subtree: true });
+      // Three in one task: the program sees them only once it is over.
+      for (let i = 0; i < 3; i++) {
+        document.activeElement.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter',
+          repeat: isRepeat, bubbles: true, cancelable: true }));
+      }
+      await window.__zenkelIdle();
+      observer.disconnect();
+      return writes.length;
+    }, h.controlSelector(MAIN, IDC_LEVEL_LABEL), repeat);
+    const pressed = await recalculations(false);
+    assert.ok(pressed > 0 && pressed % 3 === 0, `three presses, ${pressed} writes of the label`);
+    assert.equal(await recalculations(true), pressed / 3, 'three queued repeats of a held key recalculate once');
+  },
+
   // Scrolled either way, at the desktop size and on a phone, the grid keeps
   // its header row at the top and its Level column at the left.
   async grid_keeps_its_header_and_level_column_in_view(page, browser) {
