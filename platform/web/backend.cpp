@@ -159,36 +159,11 @@ void ChooseSystemCommand(Dialog& dialog, UINT_PTR id)
         webdom::StartMove(dialog.key);
 }
 
-common::Key KeyOf(webdom::KeyCode code)
-{
-    switch (code) {
-        case webdom::KeyCode::Enter:
-            return common::Key::Enter;
-        case webdom::KeyCode::Escape:
-            return common::Key::Escape;
-        case webdom::KeyCode::Tab:
-            return common::Key::Tab;
-        case webdom::KeyCode::F1:
-            return common::Key::F1;
-        case webdom::KeyCode::ArrowBack:
-            return common::Key::Up;
-        case webdom::KeyCode::ArrowForward:
-            return common::Key::Down;
-        case webdom::KeyCode::Space:
-            return common::Key::Space;
-        case webdom::KeyCode::F10:
-            return common::Key::F10;
-        case webdom::KeyCode::Menu:
-            return common::Key::Menu;
-    }
-    return common::Key::Other;
-}
-
 void HandleKey(Dialog& dialog, const webdom::Event& event)
 {
     const std::optional<std::size_t> focused = dialog.IndexOfKey(event.control);
     const common::KeyDecision decision =
-        common::DecideKey(dialog.Items(), focused, KeyOf(event.key), static_cast<unsigned>(event.modifiers));
+        common::DecideKey(dialog.Items(), focused, event.key, static_cast<unsigned>(event.modifiers));
     switch (decision.action) {
         case common::KeyDecision::Action::Command:
             dialog.SendCommand(static_cast<int>(decision.id), BN_CLICKED);

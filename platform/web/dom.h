@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/dialog_rules.h"
 #include "platform/common/list_store.h"
 #include "platform/wintypes.h"
 
@@ -16,25 +17,13 @@ namespace webdom {
 // into the program's memory field by field, at the offsets the generated
 // protocol file gives (see page_protocol.cpp).
 enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4, Focus = 5 };
-// The keys the dialog manager may take; the page forwards only these.
-enum class KeyCode {
-    Enter = 1,
-    Escape = 2,
-    Tab = 3,
-    F1 = 4,
-    ArrowBack = 5,
-    ArrowForward = 6,
-    Space = 7,
-    F10 = 8,
-    Menu = 9
-};
 
 struct Event {
     EventKind kind;
     int dialog;        // key of the dialog the event belongs to
     int id;            // command: the control's id
     int notification;  // command: the notification code
-    KeyCode key;       // key: which key
+    common::Key key;   // key: which key, as the dialog manager tells keys apart
     int control;       // key: key of the focused control, 0 for none; focus: the control that took it
     int modifiers;     // key: the modifiers held, common::KeyModifier bits
     int x, y;          // menu: where it opens, in page pixels; -1, -1 under the caption

@@ -181,15 +181,18 @@ var ZenkelDom = (function () {
       nodes.delete(Number(control.dataset.key));
       if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
     }
-    dialog.frame.remove();
     const below = active();
     if (below) {
       below.frame.inert = false;
       below.frame.classList.remove('zk-inactive');
-      // The focus goes back where it was before this dialog opened.
+      // The focus goes back where it was before this dialog opened, from
+      // the closing dialog straight to the window below, once that takes
+      // focus again: it never falls to the page in between, where a screen
+      // reader would lose its place and might then drop the return.
       const back = below.frame.contains(dialog.returnFocus) ? dialog.returnFocus : below.lastFocus;
       if (back) back.focus();
     }
+    dialog.frame.remove();
   }
 
   function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags) {
@@ -304,7 +307,13 @@ var ZenkelDom = (function () {
     if (element) {
       if (element.tagName === 'INPUT') element.value = text;
       else if (element.tagName === 'BUTTON') withMnemonic(element, text);
-      else if (element.tagName === 'LABEL') element.textContent = text;
+      else if (element.tagName === 'LABEL') {
+        // A text the program rewrites is a status, such as the level found
+        // by a recalculation: a screen reader tells its changes when it is
+        // idle, and the focus stays where it is.
+        element.setAttribute('aria-live', 'polite');
+        element.textContent = text;
+      }
       return;
     }
     const dialog = dialogByKey(key);
@@ -507,7 +516,7 @@ var ZenkelDom = (function () {
     else if (event.key === 'Tab' && !modifiers) key = KeyCode.Tab;
     else if (event.key === 'F1' && !modifiers) key = KeyCode.F1;
     else if (/^Arrow/.test(event.key) && !modifiers && control && control.tagName === 'BUTTON')
-      key = /Down|Right/.test(event.key) ? KeyCode.ArrowForward : KeyCode.ArrowBack;
+      key = { ArrowUp: KeyCode.Up, ArrowDown: KeyCode.Down, ArrowLeft: KeyCode.Left, ArrowRight: KeyCode.Right }[event.key];
     // The window menu's keys, which a desktop may keep for itself.
     else if (event.key === ' ' && modifiers === 1) key = KeyCode.Space;
     else if (event.key === 'F10' && event.shiftKey && !modifiers) key = KeyCode.F10;

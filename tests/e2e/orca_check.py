@@ -33,8 +33,16 @@ def steps(front_end):
     # (Orca+A); Qt's grid moves its current row itself.
     grid_row = ([Step("Insert+a"), Step("Down", r"XP column header 1584")] if page else
                 [Step("Down", r"^13\.?$", r"^1833\.?$")])
+    # The page's program focuses the skill list as the document finishes
+    # loading; when Orca takes the focus for part of the loading, it says the
+    # skill alone. The label and role are heard when the list is back from
+    # its drop-down below.
+    opening = [CAPTION + " dialog", r"^Skill combo box"] if not page else []
+    # On the page, Orca loses its place when the window menu goes, and finds
+    # it again inside the About box, so it says the focused button only.
+    about = [r"About zenkel dialog", r"zenkel Version 1\.0"] if not page else []
     return [
-        Step(None, CAPTION + " dialog", r"^Skill combo box", "^" + COMBAT),
+        Step(None, *opening, "^" + COMBAT),
         Step("End", r"^Woodcutting"),
         Step("Home", "^" + COMBAT),
         Step("alt+Down"),
@@ -53,7 +61,7 @@ def steps(front_end):
         Step("shift+F10", r"^Move\.?$"),
         Step("Escape", r"^Combat Level push button"),
         Step("shift+F10"),
-        Step("a", r"About zenkel dialog", r"zenkel Version 1\.0", r"^OK push button"),
+        Step("a", *about, r"^OK push button"),
         Step("Return", r"^Combat Level push button"),
     ]
 

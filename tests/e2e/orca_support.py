@@ -8,6 +8,7 @@ the end, once a line newer than the last step is in the file.
 """
 
 import datetime
+import json
 import os
 import re
 import signal
@@ -90,10 +91,16 @@ class Orca:
                    lambda: not other_orcas(), 120)
         prefs = os.path.join(self.work, "orca-prefs")
         os.makedirs(prefs, exist_ok=True)
-        # Speech is off: nothing is said aloud and no speech server starts;
-        # the log still records every utterance.
+        # Speech on, with no speech server: nothing is said aloud and no
+        # synthesiser starts, yet every utterance is logged. (With speech
+        # off Orca logs no messages, such as those of live regions.)
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as settings:
+            json.dump({"general": {"speechServerFactory": "", "startingProfile": ["Default", "default"]},
+                       "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {},
+                                                "keybindings": {}}},
+                       "pronunciations": {}, "keybindings": {}}, settings)
         self.process = subprocess.Popen(
-            ["orca", "--disable", "speech", "--debug-file", self.log_path, "-u", prefs],
+            ["orca", "--debug-file", self.log_path, "-u", prefs],
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "orca.err"), "w"),
             start_new_session=True)
         wait_until("Orca listening on the accessibility bus", self.listening, 30)

@@ -288,6 +288,13 @@ const scenarios = {
     for (let i = 0; i < order.length; i++) looks.push([(await pressTab(page, false)).id, ...(await defaultLook(page, MAIN))]);
     assert.deepEqual(looks, [[IDC_XP_EDIT, IDC_RECALC], [IDC_PROGRESS_LIST, IDC_RECALC],
       [IDC_COMBAT_LEVEL, IDC_COMBAT_LEVEL], [IDC_RECALC, IDC_RECALC], [IDCANCEL, IDCANCEL], [IDC_SKILL_COMBO, IDC_RECALC]]);
+    // On a push button the arrows move within its group.
+    await page.focus(h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
+    await h.press(page, 'ArrowRight');
+    assert.equal((await h.focused(page)).id, IDC_RECALC, 'Right goes to the next control of the group');
+    await h.press(page, 'ArrowUp');
+    assert.equal((await h.focused(page)).id, IDC_COMBAT_LEVEL, 'Up goes back');
+    await page.focus(h.controlSelector(MAIN, IDC_SKILL_COMBO));
     // Clicks outside the dialog or on its background leave the focus where it is.
     await page.mouse.click(5, 700);
     await h.idle(page);

@@ -100,27 +100,35 @@ const char* EventKindName(webdom::EventKind kind)
     return nullptr;
 }
 
-const char* KeyCodeName(webdom::KeyCode key)
+const char* KeyName(common::Key key)
 {
     switch (key) {
-        case webdom::KeyCode::Enter:
+        case common::Key::Other:
+            return "Other";
+        case common::Key::Enter:
             return "Enter";
-        case webdom::KeyCode::Escape:
+        case common::Key::Escape:
             return "Escape";
-        case webdom::KeyCode::Tab:
+        case common::Key::Tab:
             return "Tab";
-        case webdom::KeyCode::F1:
+        case common::Key::F1:
             return "F1";
-        case webdom::KeyCode::ArrowBack:
-            return "ArrowBack";
-        case webdom::KeyCode::ArrowForward:
-            return "ArrowForward";
-        case webdom::KeyCode::Space:
-            return "Space";
-        case webdom::KeyCode::F10:
+        case common::Key::F4:
+            return "F4";
+        case common::Key::F10:
             return "F10";
-        case webdom::KeyCode::Menu:
+        case common::Key::Space:
+            return "Space";
+        case common::Key::Menu:
             return "Menu";
+        case common::Key::Up:
+            return "Up";
+        case common::Key::Down:
+            return "Down";
+        case common::Key::Left:
+            return "Left";
+        case common::Key::Right:
+            return "Right";
     }
     return nullptr;
 }
@@ -144,7 +152,7 @@ std::vector<Group> Groups()
     return {
         Enumeration<ControlClass>("ControlClass", 0, ControlClassName),
         Enumeration<webdom::EventKind>("EventKind", 1, EventKindName),
-        Enumeration<webdom::KeyCode>("KeyCode", 1, KeyCodeName),
+        Enumeration<common::Key>("KeyCode", 0, KeyName),
         {"Modifier",
          {{"Shift", common::Shift, false},
           {"Control", common::Control, false},
