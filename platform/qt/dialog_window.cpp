@@ -131,6 +131,7 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
         }
         case ControlClass::Edit: {
             auto* edit = new QLineEdit(ToQString(item.text), this);
+            edit->setMaxLength(common::EditTextLimit);
             edit->setFrame((item.style & WS_BORDER) || (item.exStyle & WS_EX_CLIENTEDGE));
             if (item.style & ES_READONLY) {
                 edit->setReadOnly(true);
