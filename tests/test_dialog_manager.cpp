@@ -150,6 +150,16 @@ TEST(DialogManager, TheFirstTabStopHasTheFocusWhenTheDialogOpens)
     EXPECT_EQ(common::NextTabStop(labels, std::nullopt, true), 1u);
 }
 
+TEST(DialogManager, ARightClickOpensTheWindowMenuOnlyOnTheBackgroundAndStatics)
+{
+    using common::RightClick;
+    EXPECT_EQ(common::RightClickOn(nullptr), RightClick::WindowMenu);
+    EXPECT_EQ(common::RightClickOn(&Items[0]), RightClick::WindowMenu);  // a label
+    EXPECT_EQ(common::RightClickOn(&Items[1]), RightClick::OwnMenu);     // an edit
+    EXPECT_EQ(common::RightClickOn(&Items[2]), RightClick::Nothing);     // a combobox
+    EXPECT_EQ(common::RightClickOn(&Items[3]), RightClick::Nothing);     // a button
+}
+
 TEST(DialogManager, DialogUnitsFollowTheFont)
 {
     // An alphabet 312 pixels wide is 6 a letter on average, 3 for half of it

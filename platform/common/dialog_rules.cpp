@@ -175,6 +175,13 @@ std::optional<std::string> AccessibleName(std::span<const DialogItem> items, std
     return std::string(text.substr(first, text.find_last_not_of(Blanks) - first + 1));
 }
 
+RightClick RightClickOn(const DialogItem* item)
+{
+    if (!item || item->controlClass == ControlClass::Static)
+        return RightClick::WindowMenu;
+    return item->controlClass == ControlClass::Edit ? RightClick::OwnMenu : RightClick::Nothing;
+}
+
 bool TakesDigitsOnly(const DialogItem& item)
 {
     return item.controlClass == ControlClass::Edit && (item.style & ES_NUMBER);

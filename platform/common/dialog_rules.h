@@ -87,6 +87,11 @@ KeyDecision DecideKey(std::span<const DialogItem> items, std::optional<std::size
 // text static i shows now, which may have changed since the dialog opened.
 std::optional<std::string> AccessibleName(std::span<const DialogItem> items, std::size_t index,
                                           const std::function<std::string_view(std::size_t)>& staticText);
+// What a right click opens: on the dialog's background (no item) or a
+// static, the window menu; in an edit, the edit's own menu; on other
+// controls, nothing.
+enum class RightClick { WindowMenu, OwnMenu, Nothing };
+RightClick RightClickOn(const DialogItem* item);
 // A digits-only edit refuses other typed characters (pasting goes around this).
 bool TakesDigitsOnly(const DialogItem& item);
 // The most characters an edit holds, typed or pasted: the system edit

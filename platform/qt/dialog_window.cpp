@@ -19,6 +19,7 @@
 #include "platform/qt/accessible.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/list_view.h"
+#include "platform/qt/x11_events.h"
 
 namespace qtbackend {
 namespace {
@@ -125,7 +126,6 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
             // the default follows the focus (see UpdateDefaultButtonLook).
             button->setAutoDefault(false);
             connect(button, &QPushButton::clicked, this, [this, id] { SendCommand(id, BN_CLICKED); });
-            button->setContextMenuPolicy(Qt::PreventContextMenu);
             widget = button;
             break;
         }
@@ -179,7 +179,6 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
         }
         case ControlClass::ComboBox: {
             auto* combo = new ComboBox(this, [this, id] { SendCommand(id, CBN_SELCHANGE); });
-            combo->setContextMenuPolicy(Qt::PreventContextMenu);
             // The template's height includes the dropped-down list.
             const int lineHeight = fontMetrics().height();
             const int fieldHeight = lineHeight + 8;
@@ -192,13 +191,16 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
             auto* list = new ListView(this, fontMetrics().height() + 4);
             const bool border = (item.style & WS_BORDER) || (item.exStyle & WS_EX_CLIENTEDGE);
             list->setFrameStyle(border ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
-            list->setContextMenuPolicy(Qt::PreventContextMenu);
             widget = list;
             break;
         }
     }
 
     widget->setGeometry(geometry);
+    // Only edits have menus of their own; a right click on a static goes on
+    // to the dialog, which opens the window menu.
+    if (common::RightClickOn(&item) == common::RightClick::Nothing)
+        widget->setContextMenuPolicy(Qt::PreventContextMenu);
     if (!common::TakesFocus(item))
         widget->setFocusPolicy(Qt::NoFocus);
     else
@@ -532,9 +534,10 @@ void DialogWindow::OpenSystemMenu(QPoint globalPosition, bool byKeyboard)
 
 void DialogWindow::DoSystemCommand(UINT_PTR id)
 {
-    // Move: where the window system allows it, the window follows the
-    // pointer until a button is pressed.
-    if (ChooseSystemCommand(id) == common::SystemAction::Move && windowHandle())
+    // Move: the window manager moves the window by keyboard, as from its own
+    // window menu; where none answers on X, or off X, the window follows the
+    // pointer where the window system allows it.
+    if (ChooseSystemCommand(id) == common::SystemAction::Move && windowHandle() && !StartKeyboardMove(windowHandle()))
         windowHandle()->startSystemMove();
 }
 

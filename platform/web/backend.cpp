@@ -93,10 +93,14 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
     for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
         const DialogItem& item = tmpl.items[i];
         const std::string name = common::AccessibleName(tmpl.items, i, templateText).value_or(std::string());
+        const common::RightClick rightClick = common::RightClickOn(&item);
+        const unsigned flags = (i == defaultButton ? webdom::ControlDefault : 0) |
+                               (common::TakesDigitsOnly(item) ? webdom::ControlDigitsOnly : 0) |
+                               (rightClick == common::RightClick::WindowMenu ? webdom::ControlWindowMenu : 0) |
+                               (rightClick == common::RightClick::OwnMenu ? webdom::ControlOwnMenu : 0);
         webdom::CreateControl(dialog.key, dialog.KeyOf(i), static_cast<int>(item.controlClass), item.id, item.style,
                               item.text, PixelsX(item.x), PixelsY(item.y), PixelsX(item.x + item.cx) - PixelsX(item.x),
-                              PixelsY(item.y + item.cy) - PixelsY(item.y), name, i == defaultButton,
-                              common::TakesDigitsOnly(item));
+                              PixelsY(item.y + item.cy) - PixelsY(item.y), name, flags);
         const DWORD type = item.style & SS_TYPEMASK;
         if (item.controlClass == ControlClass::Static && (type == SS_ICON || type == SS_BITMAP)) {
             const auto bytes =

@@ -101,11 +101,10 @@ void DestroyDialog(int key)
 }
 
 void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned style, std::string_view text, int x,
-                   int y, int width, int height, std::string_view name, bool isDefault, bool digitsOnly)
+                   int y, int width, int height, std::string_view name, unsigned flags)
 {
     zdom_create_control(dialogKey, key, controlClass, id, style, text.data(), Length(text), x, y, width, height,
-                        name.data(), Length(name),
-                        (isDefault ? ControlDefault : 0) | (digitsOnly ? ControlDigitsOnly : 0));
+                        name.data(), Length(name), static_cast<int>(flags));
 }
 
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size)

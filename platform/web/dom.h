@@ -32,7 +32,9 @@ struct Event {
 
 // Flags of CreateDialog and CreateControl as the page reads them.
 enum DialogFlag { DialogCloseButton = 1, DialogAppWindow = 2 };
-enum ControlFlag { ControlDefault = 1, ControlDigitsOnly = 2 };
+// A right click on a control opens the window menu (ControlWindowMenu), the
+// control's own menu (ControlOwnMenu) or nothing.
+enum ControlFlag { ControlDefault = 1, ControlDigitsOnly = 2, ControlWindowMenu = 4, ControlOwnMenu = 8 };
 
 // Waits until the page has an event and takes it; the program sleeps meanwhile.
 Event WaitEvent();
@@ -44,7 +46,7 @@ void CreateDialog(int key, int parentKey, int templateId, std::string_view capti
                   bool closeButton, bool appWindow);
 void DestroyDialog(int key);
 void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned style, std::string_view text, int x,
-                   int y, int width, int height, std::string_view name, bool isDefault, bool digitsOnly);
+                   int y, int width, int height, std::string_view name, unsigned flags);
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size);
 void SetFavicon(const unsigned char* data, std::size_t size);
 void SetText(int key, std::string_view text);

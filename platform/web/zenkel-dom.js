@@ -26,16 +26,15 @@ var ZenkelDom = (function () {
     }
   }
 
-  // The program wakes for a repeat of a held key in a task of its own (a
-  // timer, so it keeps its order among timers), after the input already
-  // waiting; a repeat equal to one still queued is dropped, so a key held
-  // while the program is busy does not pile up work.
-
   function sameKey(a, b) {
     return a.kind === EventKind.Key && a.dialog === b.dialog && a.key === b.key && a.control === b.control &&
       a.modifiers === b.modifiers;
   }
 
+  // The program wakes for a repeat of a held key in a task of its own (a
+  // timer, so it keeps its order among timers), after the input already
+  // waiting; a repeat equal to one still queued is dropped, so a key held
+  // while the program is busy does not pile up work.
   function post(event) {
     if (event.repeat) {
       const last = queue[queue.length - 1];
@@ -256,6 +255,7 @@ var ZenkelDom = (function () {
         break;
     }
     element.dataset.key = key;
+    element.dataset.flags = flags;
     if (id > 0) element.dataset.id = id;
     element.id = element.id || 'zk-' + key;
     element.style.setProperty('--zk-x', px(x));
@@ -526,8 +526,8 @@ var ZenkelDom = (function () {
     post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, modifiers: held, repeat: event.repeat });
   }, true);
 
-  // A right-click on the dialog's background, its caption or a text opens
-  // the window menu; controls other than edits have no menu of their own.
+  // A right-click opens what the program said when it made the control
+  // (ControlFlag); on the dialog's background or caption, the window menu.
   document.addEventListener('contextmenu', (event) => {
     const dialog = active();
     if (menu || !dialog || !dialog.frame.contains(event.target)) {
@@ -535,9 +535,10 @@ var ZenkelDom = (function () {
       return;
     }
     const control = nodes.get(controlKeyOf(dialog, event.target));
-    if (control && control.tagName === 'INPUT') return;
+    const flags = control ? Number(control.dataset.flags) : ControlFlag.WindowMenu;
+    if (flags & ControlFlag.OwnMenu) return;
     event.preventDefault();
-    if (!control || control.tagName === 'LABEL' || control.tagName === 'IMG')
+    if (flags & ControlFlag.WindowMenu)
       post({ kind: EventKind.Menu, dialog: dialog.key, x: Math.round(event.pageX), y: Math.round(event.pageY) });
   });
 
