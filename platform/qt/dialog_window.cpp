@@ -131,7 +131,6 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
         }
         case ControlClass::Edit: {
             auto* edit = new QLineEdit(ToQString(item.text), this);
-            edit->setMaxLength(common::EditTextLimit);
             edit->setFrame((item.style & WS_BORDER) || (item.exStyle & WS_EX_CLIENTEDGE));
             if (item.style & ES_READONLY) {
                 edit->setReadOnly(true);
@@ -140,6 +139,9 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
                 colours.setColor(QPalette::Base, colours.color(QPalette::Window));
                 edit->setPalette(colours);
             }
+            // Only after setReadOnly: setting the length can already create
+            // the field's accessible object, which is chosen by that state.
+            edit->setMaxLength(common::EditTextLimit);
             widget = edit;
             break;
         }
