@@ -99,14 +99,14 @@ def start(front_end, target, work):
     env = dict(os.environ)
     if front_end == "qt":
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        return Program([target], env, work), 2.0
+        return Program([target], env, work), 3.0
     browser = env.get("ZENKEL_CHROMIUM", "chromium")
     # Not headless: a headless browser has no accessibility bridge.
     return Program([browser, "--no-sandbox", "--force-renderer-accessibility", "--no-first-run",
                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
                     "--disable-gpu", "--password-store=basic", "--user-data-dir=" + os.path.join(work, "browser"),
                     "--window-position=0,0", "--window-size=1100,800",
-                    "file://" + os.path.abspath(target)], env, work), 3.0
+                    "file://" + os.path.abspath(target)], env, work), 4.0
 
 
 def run():

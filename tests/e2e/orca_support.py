@@ -104,7 +104,10 @@ class Orca:
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "orca.err"), "w"),
             start_new_session=True)
         wait_until("Orca listening on the accessibility bus", self.listening, 30)
-        time.sleep(0.5)
+        # Orca registers its listeners before it has finished starting: with
+        # half a second here, one run in about a dozen did not hear the
+        # program open.
+        time.sleep(1.5)
 
     def listening(self):
         if self.process.poll() is not None:
