@@ -28,16 +28,15 @@ var ZenkelDom = (function () {
     }
   }
 
-  // The program wakes for a repeat of a held key in a task of its own (a
-  // timer, so it keeps its order among timers), after the input already
-  // waiting; a repeat equal to one still queued is dropped, so a key held
-  // while the program is busy does not pile up work.
-
   function sameKey(a, b) {
     return a.kind === EventKind.Key && a.dialog === b.dialog && a.key === b.key && a.control === b.control &&
       a.modifiers === b.modifiers;
   }
 
+  // The program wakes for a repeat of a held key in a task of its own (a
+  // timer, so it keeps its order among timers), after the input already
+  // waiting; a repeat equal to one still queued is dropped, so a key held
+  // while the program is busy does not pile up work.
   function post(event) {
     if (event.repeat) {
       const last = queue[queue.length - 1];

@@ -1,7 +1,9 @@
 // The report list's grid. Rows are blocks under the ARIA table roles, each
 // with `content-visibility: auto`, so the browser lays out and paints only
-// the rows in view while every row stays in the document: the accessibility
-// tree, find-in-page and copy see the whole table. The program hands the
+// the rows near the view while every row stays in the document for
+// find-in-page and copy. The accessibility tree has every row, and the
+// table's true counts in aria-rowcount and aria-colcount; Chromium gives it
+// the cells of rows near the view only. The program hands the
 // grid over as it keeps it, one UTF-8 buffer and where each cell's text lies
 // in it; cells are text nodes, so no text is ever read as markup. A new grid
 // rewrites only the texts that changed and adds or drops only the rows and
