@@ -19,6 +19,7 @@
 #include "platform/qt/accessible.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/list_view.h"
+#include "platform/qt/x11_events.h"
 
 namespace qtbackend {
 namespace {
@@ -532,9 +533,10 @@ void DialogWindow::OpenSystemMenu(QPoint globalPosition, bool byKeyboard)
 
 void DialogWindow::DoSystemCommand(UINT_PTR id)
 {
-    // Move: where the window system allows it, the window follows the
-    // pointer until a button is pressed.
-    if (ChooseSystemCommand(id) == common::SystemAction::Move && windowHandle())
+    // Move: the window manager moves the window by keyboard, as from its own
+    // window menu; where none answers on X, or off X, the window follows the
+    // pointer where the window system allows it.
+    if (ChooseSystemCommand(id) == common::SystemAction::Move && windowHandle() && !StartKeyboardMove(windowHandle()))
         windowHandle()->startSystemMove();
 }
 

@@ -1,12 +1,19 @@
 #include "platform/qt/x11_events.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include <xcb/xcb.h>
 #include <xcb/xproto.h>
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 
 #include "platform/qt/dialog_window.h"
 #include "platform/wintypes.h"
@@ -50,6 +57,40 @@ void WatchForeignDestruction()
         return;
     static ForeignDestructionFilter filter;
     QCoreApplication::instance()->installNativeEventFilter(&filter);
+}
+
+bool StartKeyboardMove(QWindow* window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!window || !x11 || !x11->connection())
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return found;
+    };
+    // The request of the window-manager specification: a move started from
+    // the keyboard (direction 10), asked by the application (source 1).
+    constexpr std::uint32_t MoveKeyboard = 10;
+    const QPoint at = QCursor::pos(window->screen()) * window->devicePixelRatio();
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = static_cast<xcb_window_t>(window->winId());
+    request.type = atom("_NET_WM_MOVERESIZE");
+    request.data.data32[0] = static_cast<std::uint32_t>(at.x());
+    request.data.data32[1] = static_cast<std::uint32_t>(at.y());
+    request.data.data32[2] = MoveKeyboard;
+    request.data.data32[3] = 0;
+    request.data.data32[4] = 1;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    xcb_flush(connection);
+    return true;
 }
 
 }  // namespace qtbackend

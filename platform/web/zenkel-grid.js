@@ -1,9 +1,9 @@
 // The report list's grid. Rows are blocks under the ARIA table roles, each
 // with `content-visibility: auto`, so the browser lays out and paints only
 // the rows near the view while every row stays in the document for
-// find-in-page and copy. The accessibility tree has every row, and the
-// table's true counts in aria-rowcount and aria-colcount; Chromium gives it
-// the cells of rows near the view only. The program hands the
+// find-in-page, copy and screen readers; aria-rowcount and aria-colcount
+// give the true counts while rows out of view are still being written
+// (see fill). The program hands the
 // grid over as it keeps it, one UTF-8 buffer and where each cell's text lies
 // in it; cells are text nodes, so no text is ever read as markup. A new grid
 // rewrites only the texts that changed and adds or drops only the rows and

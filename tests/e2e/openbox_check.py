@@ -6,14 +6,19 @@ each window asks the window manager for the decorations of its template
 (caption only without a system menu; a close button with one; never
 minimise, maximise or resize), that Shift+F10 opens the program's window
 menu while Alt+Space opens the window manager's, and that the focus returns
-to the control that had it after each modal window closes.
+to the control that had it after each modal window closes. Then, with Qt's
+scale factor at 3, that the main window, larger than the screen, is placed
+at its top left with its caption on the screen, and that the window menu's
+Move moves it by keyboard.
 Usage: openbox_check.py path/to/zenkel
 """
 
+import os
+import re
 import subprocess
 import sys
 
-from atspi_support import (ABOUT, MAIN, RATING, TIMEOUT, check, focused, run_checks,
+from atspi_support import (ABOUT, MAIN, RATING, TIMEOUT, Program, check, focused, run_checks,
                            wait_for)
 
 # The Motif window manager hints, as the X property holds them.
@@ -127,6 +132,43 @@ def run(program):
     program.keys("Escape")
     status = program.process.wait(TIMEOUT)
     check(status == 0, "Escape ends the program (status %d)" % status)
+    check_larger_than_the_screen(program)
+
+
+def frame_origin(window):
+    """The top left corner of the window manager's frame around `window`."""
+    info = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, check=True).stdout
+    x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+    y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+    left, _, top, _ = (int(n) for n in xprop(window, "_NET_FRAME_EXTENTS").split(","))
+    return x - left, y - top
+
+
+def check_larger_than_the_screen(first):
+    """At 3 times the size the main window is wider than the 1280-pixel
+    screen: it opens at the screen's top left, its caption on the screen,
+    and Move from the window menu moves it with the arrow keys."""
+    os.environ["QT_SCALE_FACTOR"] = "3"
+    program = Program(first.process.args[0])
+    try:
+        program.wait_window(MAIN)
+        window = wait_for("the large main window", lambda: program.x_window(MAIN))
+        origin = wait_for("the frame around the large window", lambda: frame_origin(window))
+        check(origin == (0, 0), "a window larger than the screen opens at its top left (frame at %s)" % (origin,))
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
+        program.keys("shift+F10")
+        wait_for("the program's window menu", program.menu)
+        program.keys("m")
+        wait_for("the menu to close", lambda: program.menu() is None)
+        program.keys(*["Left"] * 5, "Return")
+        moved = wait_for("the window moved", lambda: frame_origin(window)[0] < origin[0] and frame_origin(window))
+        check(True, "Move from the window menu moves the window by keyboard (frame at %s)" % (moved,))
+        program.keys("Escape")
+        program.process.wait(TIMEOUT)
+    finally:
+        if program.process.poll() is None:
+            program.process.terminate()
+            program.process.wait(TIMEOUT)
 
 
 if __name__ == "__main__":
