@@ -111,25 +111,26 @@ var ZenkelGrid = (function () {
     }
     if (!sameColumns(columns, grid.columns)) setColumns(grid, columns);
 
-    // One decode for the whole buffer; when it is all ASCII, byte offsets
-    // are string offsets and each cell is a slice of it. The texts are taken
-    // now: the program's memory may change before the rows out of view are
-    // written.
-    const all = text(g.text, g.textLength);
-    const ascii = all.length === g.textLength;
+    // The buffer and the cells' places are copied now, as the program's
+    // memory may change before the rows out of view are written. One
+    // decode for the whole buffer; when it is all ASCII, byte offsets are
+    // string offsets and each cell is a slice of it.
     const rows = columns.length ? g.rows : 0;
-    const texts = new Array(rows * columns.length);
     const cellWords = P.Cell.size >> 2;
+    const start = g.cells >> 2;
+    const places = words.slice(start, start + rows * g.stride * cellWords);
+    const buffer = bytes.slice(g.text, g.text + g.textLength);
+    const all = decoder.decode(buffer);
+    const ascii = all.length === buffer.length;
     const offsetField = P.Cell.fields.offset >> 2;
     const lengthField = P.Cell.fields.length >> 2;
-    for (let r = 0, i = 0; r < rows; r++) {
-      let at = (g.cells >> 2) + r * g.stride * cellWords;
-      for (let c = 0; c < columns.length; c++, at += cellWords, i++) {
-        const offset = words[at + offsetField] >>> 0;
-        const length = words[at + lengthField] >>> 0;
-        texts[i] = ascii ? all.substr(offset, length) : text(g.text + offset, length);
-      }
-    }
+    const rowWords = g.stride * cellWords;
+    const texts = (row, column) => {
+      const at = row * rowWords + column * cellWords;
+      const offset = places[at + offsetField] >>> 0;
+      const length = places[at + lengthField] >>> 0;
+      return ascii ? all.substr(offset, length) : decoder.decode(buffer.subarray(offset, offset + length));
+    };
 
     grid.table.setAttribute('aria-rowcount', String(rows + 1));
     grid.table.classList.toggle('zk-grid-lines', g.gridLines !== 0);
@@ -172,17 +173,19 @@ var ZenkelGrid = (function () {
     return first === 0 && last === rows;
   }
 
-  // Rows `from` to `to` of `texts`, made where they are missing.
+  // Rows `from` to `to`, with the texts texts(row, column), made where
+  // they are missing.
   function write(grid, texts, from, to) {
-    const columns = grid.columns.length;
     const fresh = document.createDocumentFragment();
     for (; grid.rows < to; grid.rows++) fresh.appendChild(newRow(grid, grid.rows));
     grid.body.appendChild(fresh);
     let row = grid.body.children[from];
-    for (let r = from, i = from * columns; r < to; r++, row = row.nextSibling) {
-      for (let cell = row.firstChild; cell; cell = cell.nextSibling, i++) {
+    for (let r = from; r < to; r++, row = row.nextSibling) {
+      let c = 0;
+      for (let cell = row.firstChild; cell; cell = cell.nextSibling, c++) {
         const node = cell.firstChild;
-        if (node.data !== texts[i]) node.data = texts[i];
+        const text = texts(r, c);
+        if (node.data !== text) node.data = text;
       }
     }
   }
