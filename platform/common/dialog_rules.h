@@ -94,6 +94,9 @@ enum class RightClick { WindowMenu, OwnMenu, Nothing };
 RightClick RightClickOn(const DialogItem* item);
 // A digits-only edit refuses other typed characters (pasting goes around this).
 bool TakesDigitsOnly(const DialogItem& item);
+// The most characters an edit holds, typed or pasted: the system edit
+// control's own limit, so one paste reads the same on every backend.
+inline constexpr int EditTextLimit = 32767;
 bool AllDigits(std::string_view text);
 
 // One entry of a system menu, as AppendMenu gave it.

@@ -139,6 +139,9 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
                 colours.setColor(QPalette::Base, colours.color(QPalette::Window));
                 edit->setPalette(colours);
             }
+            // Only after setReadOnly: setting the length can already create
+            // the field's accessible object, which is chosen by that state.
+            edit->setMaxLength(common::EditTextLimit);
             widget = edit;
             break;
         }

@@ -7,8 +7,6 @@
 var ZenkelDom = (function () {
   const P = ZenkelProtocol;
   const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification, SysCommand } = P;
-  // What an edit control holds at most, in UTF-16 units, as on the desktop.
-  const EDIT_LIMIT = 32767;
   const FONT_FAMILY = 'Tahoma, "DejaVu Sans", "Liberation Sans", Arial, sans-serif';
 
   const nodes = new Map(); // key -> control element
@@ -210,7 +208,7 @@ var ZenkelDom = (function () {
         element = make('input', 'zk-edit');
         element.type = 'text';
         element.value = text;
-        element.maxLength = EDIT_LIMIT;
+        element.maxLength = P.Limit.EditText; // UTF-16 units, as on the desktop
         element.spellcheck = false;
         element.autocomplete = 'off';
         if (!(style & Style.WS_BORDER)) element.classList.add('zk-flat');

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/dialog_rules.h"
 #include "platform/dialog.h"
 #include "platform/win32/accessible_names.h"
 #include "platform/win32/dialog_template_ex.h"
@@ -76,8 +77,14 @@ INT_PTR InitDialog(HWND dialog, LPARAM param)
     auto* owner = reinterpret_cast<CDialog*>(param);
     ::SetWindowLongPtrA(dialog, DWLP_USER, param);
     owner->Attach(dialog);
-    if (g_creating)
+    if (g_creating) {
         win32::NameControls(dialog, *g_creating);
+        // Wine's edit control holds 30,000 characters unless told; Windows'
+        // own default is the shared limit.
+        for (const DialogItem& item : g_creating->items)
+            if (item.controlClass == ControlClass::Edit)
+                ::SendDlgItemMessageA(dialog, item.id, EM_SETLIMITTEXT, common::EditTextLimit, 0);
+    }
 
     RECT before;
     ::GetWindowRect(dialog, &before);

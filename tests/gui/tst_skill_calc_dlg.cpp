@@ -90,6 +90,7 @@ private slots:
     void switchingFromCombatToPrayerLeavesFiveColumns();
     void pastedXpGoesInAsIs_data();
     void pastedXpGoesInAsIs();
+    void longPasteIsCutAtTheEditLimit();
     void typedNonDigitsAreRefused_data();
     void typedNonDigitsAreRefused();
     void combatLevelOpensRatingWindowAndLeavesMainUnchanged();
@@ -199,6 +200,19 @@ void TestSkillCalcDlg::switchingFromCombatToPrayerLeavesFiveColumns()
         QCOMPARE(state.selection, Prayer);
         QCOMPARE(state.grid.columns.size(), 5u);
         QCOMPARE(state.grid, ExpectedGrid(Prayer, 0));
+    });
+    window.DoModal();
+}
+
+// A field holds 32,767 characters, as the system edit control does, so a
+// long paste reads the same as in the other builds.
+void TestSkillCalcDlg::longPasteIsCutAtTheEditLimit()
+{
+    CSkillCalcDlg window;
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        QVERIFY(gui::TabTo(dialog, IDC_XP_EDIT));
+        gui::Paste(dialog, QString(40000, QLatin1Char('1')));
+        QCOMPARE(window.GetDlgItemText(IDC_XP_EDIT).size(), std::size_t{32767});
     });
     window.DoModal();
 }

@@ -327,6 +327,21 @@ void PastedNegativeXp()
     CheckGridShows(main, PrayerIndex, -5);
 }
 
+// The field keeps the first 32,767 characters of a longer paste, as the
+// system edit control does on Windows; Wine's own default would be 30,000.
+void LongPasteCutAtEditLimit()
+{
+    MainWindow main;
+    if (!main.Open())
+        return;
+    if (!Check(PutOnClipboard(std::string(40000, '1')), "the clipboard takes 40,000 digits"))
+        return;
+    ::PostMessageA(main.xp, EM_SETSEL, 0, -1);
+    ::PostMessageA(main.xp, WM_PASTE, 0, 0);
+    Check(probe::WaitFor([&] { return ::SendMessageA(main.xp, WM_GETTEXTLENGTH, 0, 0) == 32767; }),
+          "a 40,000-character paste leaves 32,767 characters in the XP field");
+}
+
 constexpr int LevelFields[] = {IDC_ATTACK, IDC_STRENGTH, IDC_DEFENSE, IDC_HITPOINT, IDC_RANGER, IDC_PRAYER, IDC_MAGIC};
 
 void CheckRatings(HWND combat, std::string_view close, std::string_view ranger, std::string_view magic)
@@ -631,6 +646,7 @@ constexpr Scenario Scenarios[] = {
     {"typing_does_not_recalculate", TypingDoesNotRecalculate},
     {"combat_then_prayer_leaves_five_columns", CombatThenPrayerLeavesFiveColumns},
     {"pasted_negative_xp", PastedNegativeXp},
+    {"long_paste_cut_at_edit_limit", LongPasteCutAtEditLimit},
     {"grid_keys_then_recalc", GridKeysThenRecalc},
     {"rating_window_enter_recalc_escape", RatingWindow},
     {"about_box_from_system_command", AboutBoxFromSystemCommand},
