@@ -477,6 +477,23 @@ const scenarios = {
     }
   },
 
+  // Copying a selection over the grid gives the whole table as a table
+  // copies, a tab between cells and a line a row, the rows out of view too.
+  async grid_copies_as_a_table(page) {
+    const expected = expectedTable(0, 0).grid;
+    const copied = await page.$eval(h.controlSelector(MAIN, IDC_PROGRESS_LIST) + ' [role="table"]', (table) => {
+      const range = document.createRange();
+      range.selectNodeContents(table);
+      getSelection().removeAllRanges();
+      getSelection().addRange(range);
+      const event = new ClipboardEvent('copy', { clipboardData: new DataTransfer(), bubbles: true, cancelable: true });
+      table.querySelector('[role="cell"]').dispatchEvent(event);
+      return event.clipboardData.getData('text/plain');
+    });
+    const table = [expected.columns.map((column) => column.header), ...expected.rows];
+    assert.equal(copied, table.map((row) => row.join('\t') + '\n').join(''));
+  },
+
   // A cell shows its text as it is: markup in it is text, and any UTF-8 is
   // decoded. The grid is filled from a record laid out as the program lays
   // out its own (the generated protocol), in a list of its own.
