@@ -7,7 +7,6 @@
 var ZenkelDom = (function () {
   const P = ZenkelProtocol;
   const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification, SysCommand } = P;
-  const FONT_FAMILY = 'Tahoma, "DejaVu Sans", "Liberation Sans", Arial, sans-serif';
 
   const nodes = new Map(); // key -> control element
   const dialogs = []; // open dialogs, innermost last
@@ -74,8 +73,10 @@ var ZenkelDom = (function () {
     return value + 'px';
   }
 
+  // The dialog font at `pointSize`: the style sheet's family, so dialog
+  // units are measured in the font the controls are drawn in.
   function font(pointSize) {
-    return pointSize + 'pt ' + FONT_FAMILY;
+    return pointSize + 'pt ' + getComputedStyle(document.body).fontFamily;
   }
 
   // "&&" is one ampersand; a single one underlines the next letter.
