@@ -1,5 +1,7 @@
-// Recalculation of the Combat table at XP 0 in the open main window, from
-// OnRecalc until the grid has painted, against its floor in the same run: a
+// Recalculation of the Combat table at XP 0 in the open main window, from a
+// click of Recalc (its command, dispatched to the window as the click
+// sends it, so OnRecalc runs as a handler) until the grid has painted,
+// against its floor in the same run: a
 // bare QTableView over a minimal table model showing the same cells at the
 // same sizes. Both are timed until the event loop has no more painting to do
 // for the change; rounds alternate so that drift hits both alike.
@@ -23,6 +25,7 @@
 #include "core/progress_table.h"
 #include "platform/app.h"
 #include "platform/backend.h"
+#include "platform/window.h"
 #include "qt_inspect.h"
 #include "res/resource.h"
 #include "ui/skill_calc_dlg.h"
@@ -206,11 +209,14 @@ void Run()
     const PaintCounter gridPaints(grid->viewport());
     const PaintCounter floorPaints(floor.view.viewport());
 
+    Message recalc{MessageKind::Command};
+    recalc.id = IDC_RECALC;
+    recalc.code = BN_CLICKED;
     std::vector<double> program;
     std::vector<double> bare;
     for (int round = 0; round < WarmUpRounds + g_rounds; ++round) {
         auto start = Clock::now();
-        window->OnRecalc();
+        window->Dispatch(recalc);
         WaitUntilPainted(gridPaints);
         const double programTime = Milliseconds(Clock::now() - start);
 

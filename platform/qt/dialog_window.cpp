@@ -536,9 +536,9 @@ void DialogWindow::OpenSystemMenu(QPoint globalPosition, bool byKeyboard)
 
 void DialogWindow::DoSystemCommand(UINT_PTR id)
 {
-    // Move: the window manager moves the window by keyboard, as from its own
-    // window menu; where none answers on X, or off X, the window follows the
-    // pointer where the window system allows it.
+    // Move: on X the window manager moves the window by keyboard, as from
+    // its own window menu (with none running, nothing moves it); off X the
+    // window follows the pointer where the window system allows it.
     if (ChooseSystemCommand(id) == common::SystemAction::Move && windowHandle() && !StartKeyboardMove(windowHandle()))
         windowHandle()->startSystemMove();
 }

@@ -72,7 +72,7 @@ bool StartKeyboardMove(QWindow* window)
         std::free(reply);
         return found;
     };
-    // The request of the window-manager specification: a move started from
+    // _NET_WM_MOVERESIZE as window managers read it: a move started from
     // the keyboard (direction 10), asked by the application (source 1).
     constexpr std::uint32_t MoveKeyboard = 10;
     const QPoint at = QCursor::pos(window->screen()) * window->devicePixelRatio();

@@ -7,7 +7,6 @@
 var ZenkelDom = (function () {
   const P = ZenkelProtocol;
   const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification, SysCommand } = P;
-  const FONT_FAMILY = 'Tahoma, "DejaVu Sans", "Liberation Sans", Arial, sans-serif';
 
   const nodes = new Map(); // key -> control element
   const dialogs = []; // open dialogs, innermost last
@@ -74,8 +73,10 @@ var ZenkelDom = (function () {
     return value + 'px';
   }
 
+  // The dialog font at `pointSize`: the style sheet's family, so dialog
+  // units are measured in the font the controls are drawn in.
   function font(pointSize) {
-    return pointSize + 'pt ' + FONT_FAMILY;
+    return pointSize + 'pt ' + getComputedStyle(document.body).fontFamily;
   }
 
   // "&&" is one ampersand; a single one underlines the next letter.
@@ -507,7 +508,10 @@ var ZenkelDom = (function () {
     if (!dialog || event.isComposing) return;
     const target = controlKeyOf(dialog, event.target);
     const control = target ? nodes.get(target) : null;
-    const modifiers = (event.altKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.metaKey ? 4 : 0);
+    const held = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
+      (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);
+    // The modifiers other than Shift, which only turns Tab round.
+    const modifiers = held & ~Modifier.Shift;
     let key = 0;
     if (event.key === 'Enter' && !modifiers) key = KeyCode.Enter;
     else if (event.key === 'Escape' && !modifiers) key = KeyCode.Escape;
@@ -516,13 +520,11 @@ var ZenkelDom = (function () {
     else if (/^Arrow/.test(event.key) && !modifiers && control && control.tagName === 'BUTTON')
       key = { ArrowUp: KeyCode.Up, ArrowDown: KeyCode.Down, ArrowLeft: KeyCode.Left, ArrowRight: KeyCode.Right }[event.key];
     // The window menu's keys, which a desktop may keep for itself.
-    else if (event.key === ' ' && modifiers === 1) key = KeyCode.Space;
+    else if (event.key === ' ' && modifiers === Modifier.Alt) key = KeyCode.Space;
     else if (event.key === 'F10' && event.shiftKey && !modifiers) key = KeyCode.F10;
     else if (event.key === 'ContextMenu') key = KeyCode.Menu;
     if (!key) return;
     event.preventDefault();
-    const held = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
-      (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);
     post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, modifiers: held, repeat: event.repeat });
   }, true);
 

@@ -45,8 +45,32 @@ var ZenkelGrid = (function () {
     const headRow = make('div', 'zk-row', head, 'row');
     headRow.setAttribute('aria-rowindex', '1');
     const body = make('div', 'zk-grid-body', table, 'rowgroup');
+    table.addEventListener('copy', (event) => copy(table, event));
     list.zkGrid = { list, table, headRow, body, columns: [], rows: 0, rowHeight: 17, measured: false, pending: null };
     return table;
+  }
+
+  // A selection over several cells is copied as a table is: the cells it
+  // touches, whole, a tab between cells and a line a row. Within one cell
+  // the browser copies what is selected.
+  function copy(table, event) {
+    const selection = document.getSelection();
+    if (!selection || selection.rangeCount !== 1 || !event.clipboardData) return;
+    const range = selection.getRangeAt(0);
+    const lines = [];
+    let cells = 0;
+    for (const row of table.querySelectorAll('[role="row"]')) {
+      if (!range.intersectsNode(row)) continue;
+      const texts = [];
+      for (let cell = row.firstElementChild; cell; cell = cell.nextElementSibling) {
+        if (range.intersectsNode(cell)) texts.push(cell.textContent);
+      }
+      cells += texts.length;
+      lines.push(texts.join('\t'));
+    }
+    if (cells < 2) return;
+    event.clipboardData.setData('text/plain', lines.join('\n') + '\n');
+    event.preventDefault();
   }
 
   // A report list draws its first column left-aligned, whatever its format.

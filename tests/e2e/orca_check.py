@@ -15,13 +15,11 @@ Usage: orca_check.py qt path/to/zenkel
 
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 
-from orca_support import Orca, Step, judge, main_guard, now, report, run_steps, wait_until
+from orca_support import Orca, Step, judge, main_guard, now, report, run_steps, stop_group, wait_until
 
 CAPTION = r"Zenkel Calculator - www\.zenkel\.example - Free \(v1\.02\)"
 COMBAT = r"Combat \(Attack, Strength, Defense, Ranger\)"
@@ -82,13 +80,7 @@ class Program:
         return found.stdout.split()
 
     def stop(self):
-        if self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.process.pid, signal.SIGKILL)
-                self.process.wait()
+        stop_group(self.process)
 
     def log(self):
         self.output.seek(0)

@@ -66,6 +66,19 @@ def registered_events():
         return []
 
 
+def stop_group(process):
+    """Ends `process`, started in a session of its own, and all it started:
+    politely, then by force after 10 s."""
+    if process.poll() is not None:
+        return
+    os.killpg(process.pid, signal.SIGTERM)
+    try:
+        process.wait(10)
+    except subprocess.TimeoutExpired:
+        os.killpg(process.pid, signal.SIGKILL)
+        process.wait()
+
+
 class Step:
     """Keys to press (None: the program opening), and patterns that must each
     match a line spoken before the next step."""
@@ -144,13 +157,8 @@ class Orca:
         return lines
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            os.killpg(self.process.pid, signal.SIGTERM)
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.process.pid, signal.SIGKILL)
-                self.process.wait()
+        if self.process:
+            stop_group(self.process)
 
 
 def press(keys):

@@ -434,11 +434,12 @@ const scenarios = {
     assert.equal(await recalculations(true), pressed / 3, 'three queued repeats of a held key recalculate once');
   },
 
-  // Scrolled either way, at the desktop size and on a phone, the grid keeps
+  // Scrolled either way, at the desktop size and on phones, the grid keeps
   // its header row at the top and its Level column at the left.
   async grid_keeps_its_header_and_level_column_in_view(page, browser) {
     for (const [size, viewport] of [['desktop', null],
-      ['phone', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]]) {
+      ['phone 390 x 844', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }],
+      ['phone 360 x 740', { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]]) {
       const tab = viewport ? await h.open(browser, h.fileUrl(options.page), viewport) : page;
       const list = h.controlSelector(MAIN, IDC_PROGRESS_LIST);
       for (const at of [0, 0.5, 1]) {
@@ -474,6 +475,23 @@ const scenarios = {
       }
       if (viewport) await tab.close();
     }
+  },
+
+  // Copying a selection over the grid gives the whole table as a table
+  // copies, a tab between cells and a line a row, the rows out of view too.
+  async grid_copies_as_a_table(page) {
+    const expected = expectedTable(0, 0).grid;
+    const copied = await page.$eval(h.controlSelector(MAIN, IDC_PROGRESS_LIST) + ' [role="table"]', (table) => {
+      const range = document.createRange();
+      range.selectNodeContents(table);
+      getSelection().removeAllRanges();
+      getSelection().addRange(range);
+      const event = new ClipboardEvent('copy', { clipboardData: new DataTransfer(), bubbles: true, cancelable: true });
+      table.querySelector('[role="cell"]').dispatchEvent(event);
+      return event.clipboardData.getData('text/plain');
+    });
+    const table = [expected.columns.map((column) => column.header), ...expected.rows];
+    assert.equal(copied, table.map((row) => row.join('\t') + '\n').join(''));
   },
 
   // A cell shows its text as it is: markup in it is text, and any UTF-8 is

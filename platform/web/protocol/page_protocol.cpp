@@ -49,21 +49,11 @@ constexpr bool IsWord()
     return true;
 }
 
-#define ZENKEL_FIELD(type, member)                                         \
-    Field                                                                  \
-    {                                                                      \
-#member, (IsWord <sizeof(type::member)>(), offsetof(type, member)) \
-    }
-#define ZENKEL_HEX(name)                            \
-    Constant                                        \
-    {                                               \
-#name, static_cast < long long>(name), true \
-    }
-#define ZENKEL_NUMBER(name)                          \
-    Constant                                         \
-    {                                                \
-#name, static_cast < long long>(name), false \
-    }
+// clang-format off
+#define ZENKEL_FIELD(type, member) Field{#member, (IsWord<sizeof(type::member)>(), offsetof(type, member))}
+#define ZENKEL_HEX(name) Constant{#name, static_cast<long long>(name), true}
+#define ZENKEL_NUMBER(name) Constant{#name, static_cast<long long>(name), false}
+// clang-format on
 
 // A switch without a default: the compiler names a kind missing here.
 const char* ControlClassName(ControlClass kind)
