@@ -1,6 +1,7 @@
 # shellcheck shell=sh
-# What the test scripts share: the check for the tools they need, and a
-# scratch folder with the background processes to stop when they exit.
+# What the test scripts share: the check for the tools they need, a
+# scratch folder with the background processes to stop when they exit, and
+# the start and end of the window program under test.
 # Read with `. scripts/test_support.sh`; it sets $work and the exit trap.
 
 # need_tools TOOL...: exits 77, which CTest reports as skipped, naming the
@@ -41,6 +42,36 @@ ends_soon() {
         sleep 0.05
         waited=$((waited + 1))
     done
+}
+
+# start_program COMMAND...: runs COMMAND (the window program, perhaps behind
+# env) in the background, its output in $work/log, and waits up to ten
+# seconds for its main window, which it focuses. Sets $pid and $main.
+start_program() {
+    "$@" >"$work/log" 2>&1 &
+    pid=$!
+    stop_at_exit "$pid"
+    main=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --name "Zenkel Calculator" | head -n1)
+    [ -n "$main" ] || fail "the main window did not appear"
+    xdotool windowfocus --sync "$main"
+}
+
+# fail MESSAGE...: says what failed, shows what the program started by
+# start_program wrote, and exits 1.
+fail() {
+    echo "FAILED: $*" >&2
+    echo "--- program output:" >&2
+    cat "$work/log" >&2 2>/dev/null || true
+    exit 1
+}
+
+# end_by_escape: Escape, pressed with the main window focused, ends the
+# program of start_program with status 0 within five seconds.
+end_by_escape() {
+    xdotool key Escape
+    ends_soon "$pid" || fail "Escape did not end the program"
+    wait "$pid" || fail "the program ended with status $?"
+    let_go "$pid"
 }
 
 # $work is a private scratch folder. At exit every process handed to

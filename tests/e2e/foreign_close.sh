@@ -8,24 +8,7 @@ set -eu
 # shellcheck source=SCRIPTDIR/../../scripts/test_support.sh
 . "$(dirname "$0")/../../scripts/test_support.sh"
 program=$1
-log="$work/log"
 export DBUS_SESSION_BUS_ADDRESS=disabled:
-
-fail() {
-    echo "FAILED: $*" >&2
-    echo "--- program output:" >&2
-    cat "$log" >&2
-    exit 1
-}
-
-start() {
-    "$program" >"$log" 2>&1 &
-    pid=$!
-    stop_at_exit "$pid"
-    main=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --name "Zenkel Calculator" | head -n1)
-    [ -n "$main" ] || fail "the main window did not appear"
-    xdotool windowfocus --sync "$main"
-}
 
 open_rating() {
     # Tab order: skill list, XP field, grid, "Combat Level".
@@ -42,15 +25,15 @@ expect_end() {
     let_go "$pid"
     [ "$status" -eq 0 ] || fail "$1: the program ended with status $status"
     # Qt's own clean-up of a window that is already gone must not show as an error.
-    if grep -i "error" "$log" >/dev/null; then fail "$1: the program logged an error"; fi
+    if grep -i "error" "$work/log" >/dev/null; then fail "$1: the program logged an error"; fi
     echo "ok: $1"
 }
 
-start
+start_program "$program"
 xdotool windowclose "$main"
 expect_end "destroying the main window ends the program"
 
-start
+start_program "$program"
 open_rating
 xdotool windowclose "$rating"
 sleep 0.3
@@ -64,7 +47,7 @@ xdotool windowfocus --sync "$main"
 xdotool key Escape
 expect_end "after the rating window is destroyed, Escape in the main window ends the program"
 
-start
+start_program "$program"
 open_rating
 xdotool windowclose "$main"
 expect_end "destroying the main window under the rating window ends the program"

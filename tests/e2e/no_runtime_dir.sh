@@ -10,23 +10,8 @@ set -eu
 program=$1
 mkdir -m 700 "$work/home" "$work/tmp"
 
-fail() {
-    echo "FAILED: $*" >&2
-    echo "--- program output:" >&2
-    cat "$work/log" >&2
-    exit 1
-}
-
-env -i DISPLAY="$DISPLAY" HOME="$work/home" PATH="$PATH" TMPDIR="$work/tmp" "$program" >"$work/log" 2>&1 &
-pid=$!
-stop_at_exit "$pid"
-main=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --name "Zenkel Calculator" | head -n1)
-[ -n "$main" ] || fail "the main window did not appear"
-xdotool windowfocus --sync "$main"
-xdotool key Escape
-ends_soon "$pid" || fail "Escape did not end the program"
-wait "$pid" || fail "the program ended with status $?"
-let_go "$pid"
+start_program env -i DISPLAY="$DISPLAY" HOME="$work/home" PATH="$PATH" TMPDIR="$work/tmp" "$program"
+end_by_escape
 
 made=$(find "$work/home" "$work/tmp" -mindepth 1)
 [ -z "$made" ] || fail "the program made: $made"

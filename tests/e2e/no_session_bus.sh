@@ -9,23 +9,8 @@ set -eu
 program=$1
 mkdir -m 700 "$work/home" "$work/runtime"
 
-fail() {
-    echo "FAILED: $*" >&2
-    echo "--- program output:" >&2
-    cat "$work/log" >&2
-    exit 1
-}
-
-env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$program" >"$work/log" 2>&1 &
-pid=$!
-stop_at_exit "$pid"
-main=$(timeout 10 xdotool search --all --sync --onlyvisible --pid "$pid" --name "Zenkel Calculator" | head -n1)
-[ -n "$main" ] || fail "the main window did not appear"
-xdotool windowfocus --sync "$main"
-xdotool key Escape
-ends_soon "$pid" || fail "Escape did not end the program"
-wait "$pid" || fail "the program ended with status $?"
-let_go "$pid"
+start_program env -u DBUS_SESSION_BUS_ADDRESS HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" "$program"
+end_by_escape
 
 # A bus started for the program carries the program's environment, and with
 # it the private home folder. Such daemons are this test's to stop.

@@ -144,6 +144,13 @@ def frame_origin(window):
     return x - left, y - top
 
 
+def width(window):
+    """The width of `window` ("root" for the screen), in pixels."""
+    args = ["-root"] if window == "root" else ["-id", window]
+    info = subprocess.run(["xwininfo", *args], capture_output=True, text=True, check=True).stdout
+    return int(re.search(r"Width:\s+(\d+)", info).group(1))
+
+
 def check_larger_than_the_screen(first):
     """At 3 times the size the main window is wider than the 1280-pixel
     screen: it opens at the screen's top left, its caption on the screen,
@@ -153,6 +160,9 @@ def check_larger_than_the_screen(first):
     try:
         program.wait_window(MAIN)
         window = wait_for("the large main window", lambda: program.x_window(MAIN))
+        # Without this the placement checked below is that of any window.
+        check(width(window) > width("root"), "at 3 times the size the main window is wider than the screen "
+              "(%d against %d pixels)" % (width(window), width("root")))
         origin = wait_for("the frame around the large window", lambda: frame_origin(window))
         check(origin == (0, 0), "a window larger than the screen opens at its top left (frame at %s)" % (origin,))
         subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
