@@ -6,7 +6,8 @@
 
 var ZenkelDom = (function () {
   const P = ZenkelProtocol;
-  const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification, SysCommand } = P;
+  const { EventKind, KeyCode, KeysTaken, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification,
+    SysCommand } = P;
 
   const nodes = new Map(); // key -> control element
   const dialogs = []; // open dialogs, innermost last
@@ -498,9 +499,18 @@ var ZenkelDom = (function () {
     ZenkelLayout.moveTo(moving.dialog, event.clientX - moving.x, event.clientY - moving.y);
   });
 
-  // The dialog manager's keys. The page decides at once which keys the
-  // dialog may take (so the browser does nothing of its own with them); what
-  // they do is the program's business.
+  // The keys the page hands to the dialog manager, by the browser's names.
+  // Alt+F4 stays the browser's.
+  const KEY_CODES = {
+    Enter: KeyCode.Enter, Escape: KeyCode.Escape, Tab: KeyCode.Tab, F1: KeyCode.F1, F10: KeyCode.F10, ' ': KeyCode.Space,
+    ContextMenu: KeyCode.Menu, ArrowUp: KeyCode.Up, ArrowDown: KeyCode.Down, ArrowLeft: KeyCode.Left,
+    ArrowRight: KeyCode.Right,
+  };
+
+  // The dialog manager's keys. Which keys it takes from the focused control
+  // is the program's rule (KeysTaken, generated from it); the page keeps
+  // those from the browser at once, so the browser does nothing of its own
+  // with them, and what they do is the program's business.
   document.addEventListener('keydown', (event) => {
     if (menu) return menuKey(event);
     if (moving) return moveKey(event);
@@ -510,20 +520,9 @@ var ZenkelDom = (function () {
     const control = target ? nodes.get(target) : null;
     const held = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
       (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);
-    // The modifiers other than Shift, which only turns Tab round.
-    const modifiers = held & ~Modifier.Shift;
-    let key = 0;
-    if (event.key === 'Enter' && !modifiers) key = KeyCode.Enter;
-    else if (event.key === 'Escape' && !modifiers) key = KeyCode.Escape;
-    else if (event.key === 'Tab' && !modifiers) key = KeyCode.Tab;
-    else if (event.key === 'F1' && !modifiers) key = KeyCode.F1;
-    else if (/^Arrow/.test(event.key) && !modifiers && control && control.tagName === 'BUTTON')
-      key = { ArrowUp: KeyCode.Up, ArrowDown: KeyCode.Down, ArrowLeft: KeyCode.Left, ArrowRight: KeyCode.Right }[event.key];
-    // The window menu's keys, which a desktop may keep for itself.
-    else if (event.key === ' ' && modifiers === Modifier.Alt) key = KeyCode.Space;
-    else if (event.key === 'F10' && event.shiftKey && !modifiers) key = KeyCode.F10;
-    else if (event.key === 'ContextMenu') key = KeyCode.Menu;
-    if (!key) return;
+    const key = KEY_CODES[event.key];
+    const taken = !control ? KeysTaken.Dialog : control.tagName === 'BUTTON' ? KeysTaken.Button : KeysTaken.Control;
+    if (!key || !(taken[key] || []).includes(held)) return;
     event.preventDefault();
     post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, modifiers: held, repeat: event.repeat });
   }, true);

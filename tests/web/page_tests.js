@@ -159,6 +159,36 @@ const scenarios = {
     await shows(page, 0, 123, 'after Recalc');
   },
 
+  // The page keeps from the browser the keys the dialog manager takes, and
+  // only those: a key the rules leave to the control stays the browser's.
+  async page_keeps_only_the_keys_the_dialog_manager_takes(page) {
+    const kept = async (id, init) => {
+      await page.focus(h.controlSelector(MAIN, id));
+      const prevented = await page.$eval(h.controlSelector(MAIN, id), (control, eventInit) => {
+        const event = new KeyboardEvent('keydown', { ...eventInit, bubbles: true, cancelable: true });
+        control.dispatchEvent(event);
+        return event.defaultPrevented;
+      }, init);
+      await h.idle(page);
+      return prevented;
+    };
+    const cases = [
+      ['Enter in a field', IDC_XP_EDIT, { key: 'Enter' }, true],
+      ['Shift+Enter in a field', IDC_XP_EDIT, { key: 'Enter', shiftKey: true }, true],
+      ['Control+Enter in a field', IDC_XP_EDIT, { key: 'Enter', ctrlKey: true }, false],
+      ['Shift+F1', IDC_XP_EDIT, { key: 'F1', shiftKey: true }, false],
+      ['Down in a field', IDC_XP_EDIT, { key: 'ArrowDown' }, false],
+      ['Space on a button', IDC_RECALC, { key: ' ' }, false],
+      ['Shift+Down on a button', IDC_RECALC, { key: 'ArrowDown', shiftKey: true }, false],
+      ['Control+Menu key', IDC_XP_EDIT, { key: 'ContextMenu', ctrlKey: true }, false],
+      ['Down on a button', IDC_RECALC, { key: 'ArrowDown' }, true],
+    ];
+    const seen = [];
+    for (const [name, id, init] of cases) seen.push([name, await kept(id, init)]);
+    assert.deepEqual(seen, cases.map(([name, , , expected]) => [name, expected]), 'keys kept from the browser');
+    assert.equal((await h.focused(page)).id, IDCANCEL, 'Down on Recalc goes to the next button of its group');
+  },
+
   async rating_window(page) {
     await h.click(page, h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
     assert.ok(await h.isOpen(page, COMBAT), 'Combat Level opens the rating window');

@@ -1,14 +1,18 @@
 // Writes zenkel-protocol.js, the one place the page and its tests take the
 // program's numbers from: styles, notification codes, control kinds by
-// name, the event and key codes, template and control ids, system commands,
-// and the layout of every record the page reads from or writes into the
-// program's memory. Built with the page's compiler and run at build time,
-// so each number and offset is the one the program itself was built with.
+// name, the event and key codes, which keys the dialog manager takes,
+// template and control ids, system commands, and the layout of every
+// record the page reads from or writes into the program's memory. Built
+// with the page's compiler and run at build time, so each number and
+// offset is the one the program itself was built with.
 // Usage: page_protocol OUTPUT.js
+#include <array>
 #include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/common/dialog_rules.h"
@@ -205,6 +209,44 @@ std::vector<Record> Records()
     };
 }
 
+// The keys the dialog manager takes from the control that has the focus,
+// as DecideKey decides them: for each key code, the sets of modifiers with
+// which it does something with the key rather than leave it to the
+// control. Only a push button's kind matters to it, so a push button, any
+// other control and the dialog itself cover every case. The page keeps
+// these keys from the browser and passes every other key on to it.
+std::string KeysTaken()
+{
+    constexpr std::array<DialogItem, 2> items{{
+        {1, ControlClass::Button, "", 0, 0, 10, 10, WS_TABSTOP | WS_GROUP, 0, 0, {}},
+        {2, ControlClass::Edit, "", 0, 0, 10, 10, WS_TABSTOP | WS_GROUP, 0, 0, {}},
+    }};
+    constexpr unsigned AllModifiers = common::Shift | common::Control | common::Alt | common::Meta;
+    const std::pair<const char*, std::optional<std::size_t>> focused[] = {
+        {"Button", 0}, {"Control", 1}, {"Dialog", std::nullopt}};
+    std::string out = "  KeysTaken: Object.freeze({";
+    for (const auto& [name, index] : focused) {
+        out += std::string(" ") + name + ": Object.freeze({";
+        const char* keySeparator = " ";
+        for (int key = 0; KeyName(static_cast<common::Key>(key)); ++key) {
+            std::string sets;
+            for (unsigned modifiers = 0; modifiers <= AllModifiers; ++modifiers) {
+                const common::KeyDecision decision =
+                    common::DecideKey(items, index, static_cast<common::Key>(key), modifiers);
+                if (decision.action != common::KeyDecision::Action::Pass)
+                    sets += (sets.empty() ? "" : ", ") + std::to_string(modifiers);
+            }
+            if (sets.empty())
+                continue;
+            out += keySeparator + std::to_string(key) + ": [" + sets + "]";
+            keySeparator = ", ";
+        }
+        out += " }),";
+    }
+    out += " }),\n";
+    return out;
+}
+
 std::string Number(const Constant& constant)
 {
     char text[32];
@@ -225,6 +267,7 @@ std::string Script()
             out += (i ? ", " : " ") + std::string(group.constants[i].name) + ": " + Number(group.constants[i]);
         out += " }),\n";
     }
+    out += KeysTaken();
     // A record: its size and each field's byte offset.
     for (const Record& record : Records()) {
         out += "  " + std::string(record.name) + ": Object.freeze({ size: " + std::to_string(record.size) +
