@@ -394,7 +394,7 @@ const scenarios = {
   async installable_and_offline(browser) {
     const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'zenkel-page-'));
     fs.cpSync(folder(), copy, { recursive: true, filter: (f) => !/CMakeFiles|tests|bench/.test(path.relative(folder(), f)) });
-    let server = await h.serve(copy);
+    const server = await h.serve(copy);
     try {
       const page = await h.open(browser, server.url);
       const session = await page.target().createCDPSession();
@@ -419,7 +419,7 @@ const scenarios = {
       assert.match(kept[0], /^zenkel-1\.0\.0\.1-/, 'the files are kept under the program version');
 
       // No network: the page still opens and recalculates.
-      server.close();
+      server.refuse(true);
       await page.setOfflineMode(true);
       await page.reload({ waitUntil: 'load' });
       await page.waitForSelector(h.dialogSelector(MAIN));
@@ -433,7 +433,7 @@ const scenarios = {
       // A new version of the page: its worker replaces the kept files.
       const worker = path.join(copy, 'service-worker.js');
       fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const CACHE = '[^']*'/, "const CACHE = 'zenkel-9.9'"));
-      server = await h.serve(copy, {}, new URL(server.url).port);
+      server.refuse(false);
       await page.reload({ waitUntil: 'load' });
       await page.waitForFunction(async () => (await caches.keys()).join() === 'zenkel-9.9', { polling: 100 });
       assert.deepEqual(page.problems.filter((p) => !/ERR_INTERNET_DISCONNECTED|Failed to load/.test(p)), []);

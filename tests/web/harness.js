@@ -75,13 +75,20 @@ async function launch() {
 }
 
 // Serves `folder` on `port` (any free one if 0) of the loopback interface,
-// with `headers` on every answer.
+// with `headers` on every answer. refuse(true) drops every request, as a
+// host that went away, while the port stays this server's; refuse(false)
+// serves again.
 async function serve(folder, headers = {}, port = 0) {
   const types = {
     '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
     '.webmanifest': 'application/manifest+json',
   };
+  let refusing = false;
   const server = http.createServer((request, response) => {
+    if (refusing) {
+      request.socket.destroy();
+      return;
+    }
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(folder, name === '/' ? 'index.html' : name);
     if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
@@ -97,7 +104,11 @@ async function serve(folder, headers = {}, port = 0) {
     server.close();
     server.closeAllConnections();
   };
-  return { url: `http://127.0.0.1:${server.address().port}/`, close };
+  const refuse = (on) => {
+    refusing = on;
+    if (on) server.closeAllConnections();
+  };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close, refuse };
 }
 
 function fileUrl(page) {
