@@ -120,7 +120,8 @@ var ZenkelDom = (function () {
     return [Math.round(size.width), Math.ceil(size.fontBoundingBoxAscent + size.fontBoundingBoxDescent)];
   }
 
-  function createDialog(key, parentKey, templateId, caption, width, height, flags) {
+  // `keys` is the key table of the dialog itself, for when no control has the focus.
+  function createDialog(key, parentKey, templateId, caption, width, height, flags, keys) {
     const parent = dialogByKey(parentKey);
     const frame = make('div', 'zk-dialog', document.getElementById('zenkel') || document.body);
     frame.setAttribute('role', 'dialog');
@@ -154,7 +155,10 @@ var ZenkelDom = (function () {
     const client = make('div', 'zk-client', frame);
     client.style.setProperty('--zk-width', px(width));
     client.style.setProperty('--zk-height', px(height));
-    const dialog = { key, frame, bar, client, lastFocus: null, returnFocus: document.activeElement };
+    // The key tables of the dialog (under 0) and of its controls, by key.
+    const dialog = {
+      key, frame, bar, client, lastFocus: null, returnFocus: document.activeElement, keys: new Map([[0, keys]]),
+    };
     bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
     if (flags & DialogFlag.AppWindow) document.title = caption;
 
@@ -193,8 +197,9 @@ var ZenkelDom = (function () {
     dialog.frame.remove();
   }
 
-  function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags) {
+  function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags, keys) {
     const dialog = dialogByKey(dialogKey);
+    dialog.keys.set(key, keys);
     const place = [x, y, width, height];
     let element;
     switch (controlClass) {
@@ -498,34 +503,37 @@ var ZenkelDom = (function () {
     ZenkelLayout.moveTo(moving.dialog, event.clientX - moving.x, event.clientY - moving.y);
   });
 
-  // The dialog manager's keys. The page decides at once which keys the
-  // dialog may take (so the browser does nothing of its own with them); what
-  // they do is the program's business.
+  // event.key as the dialog manager tells keys apart; any other is KeyCode.Other.
+  const keyCodes = new Map([['Enter', KeyCode.Enter], ['Escape', KeyCode.Escape], ['Tab', KeyCode.Tab],
+    ['F1', KeyCode.F1], ['F4', KeyCode.F4], ['F10', KeyCode.F10], [' ', KeyCode.Space], ['ContextMenu', KeyCode.Menu],
+    ['ArrowUp', KeyCode.Up], ['ArrowDown', KeyCode.Down], ['ArrowLeft', KeyCode.Left], ['ArrowRight', KeyCode.Right]]);
+
+  // A key table as the program hands it over with a dialog or control
+  // (ZenkelProtocol.KeyTable): one word a key code, bit m set when that key
+  // with the modifier bits m is the dialog manager's.
+  function keyTable(heap, address) {
+    const first = (address + P.KeyTable.fields.taken) >> 2;
+    return Array.from(new Uint32Array(heap.buffer).subarray(first, first + Object.keys(KeyCode).length));
+  }
+
+  // The dialog manager's keys. The page must decide at once whether the
+  // browser does anything of its own with a key, while the program sleeps
+  // in its modal loop; so it looks the key up in the table the program gave
+  // for the focused control (or the dialog), which says what the program's
+  // key rule takes. Those keys go to the program; all others to the browser.
   document.addEventListener('keydown', (event) => {
     if (menu) return menuKey(event);
     if (moving) return moveKey(event);
     const dialog = active();
     if (!dialog || event.isComposing) return;
     const target = controlKeyOf(dialog, event.target);
-    const control = target ? nodes.get(target) : null;
-    const held = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
+    const key = keyCodes.get(event.key) || KeyCode.Other;
+    const modifiers = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
       (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);
-    // The modifiers other than Shift, which only turns Tab round.
-    const modifiers = held & ~Modifier.Shift;
-    let key = 0;
-    if (event.key === 'Enter' && !modifiers) key = KeyCode.Enter;
-    else if (event.key === 'Escape' && !modifiers) key = KeyCode.Escape;
-    else if (event.key === 'Tab' && !modifiers) key = KeyCode.Tab;
-    else if (event.key === 'F1' && !modifiers) key = KeyCode.F1;
-    else if (/^Arrow/.test(event.key) && !modifiers && control && control.tagName === 'BUTTON')
-      key = { ArrowUp: KeyCode.Up, ArrowDown: KeyCode.Down, ArrowLeft: KeyCode.Left, ArrowRight: KeyCode.Right }[event.key];
-    // The window menu's keys, which a desktop may keep for itself.
-    else if (event.key === ' ' && modifiers === Modifier.Alt) key = KeyCode.Space;
-    else if (event.key === 'F10' && event.shiftKey && !modifiers) key = KeyCode.F10;
-    else if (event.key === 'ContextMenu') key = KeyCode.Menu;
-    if (!key) return;
+    const taken = dialog.keys.get(target) || dialog.keys.get(0);
+    if (!((taken[key] >>> modifiers) & 1)) return;
     event.preventDefault();
-    post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, modifiers: held, repeat: event.repeat });
+    post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, modifiers, repeat: event.repeat });
   }, true);
 
   // A right-click opens what the program said when it made the control
@@ -601,7 +609,7 @@ var ZenkelDom = (function () {
   }
 
   return {
-    next, load: ZenkelGrid.load, store, measureFont, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
+    next, load: ZenkelGrid.load, store, keyTable, measureFont, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
     comboAdd, comboSelect, comboSelection, fillList, focus, showDefaultButton, openMenu, startMove, programEnded,
   };
 })();

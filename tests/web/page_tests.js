@@ -322,6 +322,42 @@ const scenarios = {
     assert.equal(await h.isOpen(page, COMBAT), false);
   },
 
+  // The page keeps from the browser exactly the keys the program's key rule
+  // takes where the focus is; a key the rule passes is the browser's and the
+  // control's (Shift+F1 is not Help, Shift+Right on a button is no arrow of
+  // its group, Alt+Shift+Space opens no window menu, Alt+F4 is the browser's).
+  async keys_the_dialog_passes_stay_the_browsers(page) {
+    await page.evaluate(() => {
+      window.lastKey = null;
+      window.addEventListener('keydown', (event) => {
+        if (!['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) window.lastKey = { key: event.key, taken: event.defaultPrevented };
+      });
+    });
+    // [focused control, modifiers, key, taken from the browser, focus after]
+    const cases = [
+      [IDC_RECALC, [], 'F1', true, IDC_RECALC],
+      [IDC_RECALC, ['Shift'], 'F1', false, IDC_RECALC],
+      [IDC_COMBAT_LEVEL, [], 'ArrowRight', true, IDC_RECALC],
+      [IDC_COMBAT_LEVEL, ['Shift'], 'ArrowRight', false, IDC_COMBAT_LEVEL],
+      [IDC_XP_EDIT, ['Alt', 'Shift'], 'Space', false, IDC_XP_EDIT],
+      [IDC_XP_EDIT, ['Alt'], 'F4', false, IDC_XP_EDIT],
+      [IDC_XP_EDIT, ['Control'], 'Enter', false, IDC_XP_EDIT],
+      [IDC_XP_EDIT, ['Shift'], 'Enter', true, IDC_XP_EDIT],
+    ];
+    for (const [control, modifiers, key, taken, after] of cases) {
+      const name = [...modifiers, key].join('+');
+      await page.focus(h.controlSelector(MAIN, control));
+      for (const modifier of modifiers) await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
+      await h.idle(page);
+      assert.deepEqual(await page.evaluate(() => window.lastKey), { key: key === 'Space' ? ' ' : key, taken },
+        `${name} on control ${control}: taken from the browser`);
+      assert.deepEqual([(await h.focused(page)).id, await page.$('.zk-menu'), await h.isOpen(page, MAIN)],
+        [after, null, true], `${name} on control ${control}: focus, menu, main window`);
+    }
+  },
+
   async grids_match_the_command_line(page) {
     const xps = [0, 1500, 101333, 1210421, 13034430, 13034431];
     const skills = skillLabels().length;

@@ -30,7 +30,8 @@ struct Group {
     std::vector<Constant> constants;
 };
 
-// A record field the page reads or writes as one 32-bit word.
+// A record field the page reads or writes as one 32-bit word, or the first
+// word of an array of them.
 struct Field {
     std::string_view name;
     std::size_t offset;
@@ -51,6 +52,7 @@ constexpr bool IsWord()
 
 // clang-format off
 #define ZENKEL_FIELD(type, member) Field{#member, (IsWord<sizeof(type::member)>(), offsetof(type, member))}
+#define ZENKEL_ARRAY(type, member) Field{#member, (IsWord<sizeof(type::member[0])>(), offsetof(type, member))}
 #define ZENKEL_HEX(name) Constant{#name, static_cast<long long>(name), true}
 #define ZENKEL_NUMBER(name) Constant{#name, static_cast<long long>(name), false}
 // clang-format on
@@ -179,6 +181,7 @@ std::vector<Record> Records()
     using webdom::Event;
     using webdom::Grid;
     using webdom::GridColumn;
+    using webdom::KeyTable;
     using webdom::MenuEntry;
     using Cell = common::ListStore::Cell;
     return {
@@ -202,6 +205,8 @@ std::vector<Record> Records()
           ZENKEL_FIELD(Grid, textLength), ZENKEL_FIELD(Grid, gridLines), ZENKEL_FIELD(Grid, background),
           ZENKEL_FIELD(Grid, textBackground), ZENKEL_FIELD(Grid, textColour)}},
         {"Cell", sizeof(Cell), {ZENKEL_FIELD(Cell, offset), ZENKEL_FIELD(Cell, length)}},
+        // One word a key code, indexed by KeyCode.
+        {"KeyTable", sizeof(KeyTable), {ZENKEL_ARRAY(KeyTable, taken)}},
     };
 }
 
@@ -247,6 +252,11 @@ int main(int argc, char** argv)
     if (argc != 2) {
         std::fputs("usage: page_protocol OUTPUT.js\n", stderr);
         return 2;
+    }
+    // The page reads a key table by KeyCode: a code with no word in it would read past its end.
+    if (Enumeration<common::Key>("KeyCode", 0, KeyName).constants.size() != webdom::KeyCount) {
+        std::fputs("page_protocol: webdom::KeyCount is not the number of common::Key codes\n", stderr);
+        return 1;
     }
     const std::string script = Script();
     std::FILE* file = std::fopen(argv[1], "wb");
