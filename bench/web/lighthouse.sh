@@ -20,7 +20,15 @@ out=$(mktemp -d)
 trap 'kill "$server" 2>/dev/null; rm -rf "$out"' EXIT
 node "$here/lighthouse/serve_gzip.js" "$page" >"$out/address" &
 server=$!
-while [ ! -s "$out/address" ]; do sleep 0.1; done
+waited=0
+until [ -s "$out/address" ]; do
+    if ! kill -0 "$server" 2>/dev/null || [ "$waited" -ge 100 ]; then
+        echo "lighthouse.sh: the gzip server did not start" >&2
+        exit 1
+    fi
+    sleep 0.1
+    waited=$((waited + 1))
+done
 url=$(cat "$out/address")
 
 flags="--headless=new --disable-gpu"

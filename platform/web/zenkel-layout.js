@@ -107,7 +107,7 @@ var ZenkelLayout = (function () {
     return Math.max(low, Math.min(value, high));
   }
 
-  // The page coordinates of the viewport's top left corner.
+  // The page coordinate of the viewport's top edge.
   function viewportTop() {
     return window.scrollY;
   }

@@ -43,8 +43,8 @@ def check(condition, message):
     return condition
 
 
-def wait_for(what, probe):
-    deadline = time.monotonic() + TIMEOUT
+def wait_for(what, probe, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         try:
             value = probe()

@@ -13,28 +13,16 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-try:
-    import pyatspi
-except ImportError:
-    print("skipped: python3-pyatspi is not installed (scripts/deps.sh test installs it)")
-    sys.exit(77)
+# The AT-SPI helpers of the desktop tests; importing them ends the test as
+# skipped without python3-pyatspi.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from atspi_support import wait_for  # noqa: E402
 
+import pyatspi  # noqa: E402
+
+# A browser starting with its accessibility bridge takes longer than the program.
 TIMEOUT = 30
-
-
-def wait_for(what, probe):
-    deadline = time.monotonic() + TIMEOUT
-    while time.monotonic() < deadline:
-        try:
-            value = probe()
-        except Exception:  # an object that went away mid-read
-            value = None
-        if value:
-            return value
-        time.sleep(0.2)
-    raise AssertionError("timed out waiting for " + what)
 
 
 def find_table(node):
@@ -75,10 +63,10 @@ def main():
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     failures = []
     try:
-        table = wait_for("the grid's table", grid_table)
+        table = wait_for("the grid's table", grid_table, TIMEOUT)
         # Rows out of view are written right after the first frame, the table busy meanwhile.
         wait_for("the whole grid", lambda: "busy:true" not in table.getAttributes()
-                 and table.queryTable().nRows == len(rows))
+                 and table.queryTable().nRows == len(rows), TIMEOUT)
         cells = table.queryTable()
         counts = (cells.nRows, cells.nColumns)
         if counts != (len(rows), len(rows[0])):

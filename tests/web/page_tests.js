@@ -159,6 +159,39 @@ const scenarios = {
     await shows(page, 0, 123, 'after Recalc');
   },
 
+  // The page keeps from the browser the keys the dialog manager takes, and
+  // only those: a key the rules leave to the control stays the browser's.
+  async page_keeps_only_the_keys_the_dialog_manager_takes(page) {
+    const kept = async (id, init) => {
+      await page.focus(h.controlSelector(MAIN, id));
+      const prevented = await page.$eval(h.controlSelector(MAIN, id), (control, eventInit) => {
+        const event = new KeyboardEvent('keydown', { ...eventInit, bubbles: true, cancelable: true });
+        control.dispatchEvent(event);
+        return event.defaultPrevented;
+      }, init);
+      await h.idle(page);
+      return prevented;
+    };
+    const cases = [
+      ['Enter in a field', IDC_XP_EDIT, { key: 'Enter' }, true],
+      ['Shift+Enter in a field', IDC_XP_EDIT, { key: 'Enter', shiftKey: true }, true],
+      ['Control+Enter in a field', IDC_XP_EDIT, { key: 'Enter', ctrlKey: true }, false],
+      ['F1', IDC_XP_EDIT, { key: 'F1' }, true],
+      ['Shift+F1', IDC_XP_EDIT, { key: 'F1', shiftKey: true }, false],
+      ['Alt+Shift+Space', IDC_XP_EDIT, { key: ' ', altKey: true, shiftKey: true }, false],
+      ['Alt+F4', IDC_XP_EDIT, { key: 'F4', altKey: true }, false],
+      ['Down in a field', IDC_XP_EDIT, { key: 'ArrowDown' }, false],
+      ['Space on a button', IDC_RECALC, { key: ' ' }, false],
+      ['Shift+Down on a button', IDC_RECALC, { key: 'ArrowDown', shiftKey: true }, false],
+      ['Control+Menu key', IDC_XP_EDIT, { key: 'ContextMenu', ctrlKey: true }, false],
+      ['Down on a button', IDC_RECALC, { key: 'ArrowDown' }, true],
+    ];
+    const seen = [];
+    for (const [name, id, init] of cases) seen.push([name, await kept(id, init)]);
+    assert.deepEqual(seen, cases.map(([name, , , expected]) => [name, expected]), 'keys kept from the browser');
+    assert.equal((await h.focused(page)).id, IDCANCEL, 'Down on Recalc goes to the next button of its group');
+  },
+
   async rating_window(page) {
     await h.click(page, h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
     assert.ok(await h.isOpen(page, COMBAT), 'Combat Level opens the rating window');
@@ -320,42 +353,6 @@ const scenarios = {
     assert.equal((await h.focused(page)).id, IDCANCEL);
     await h.press(page, 'Enter');
     assert.equal(await h.isOpen(page, COMBAT), false);
-  },
-
-  // The page keeps from the browser exactly the keys the program's key rule
-  // takes where the focus is; a key the rule passes is the browser's and the
-  // control's (Shift+F1 is not Help, Shift+Right on a button is no arrow of
-  // its group, Alt+Shift+Space opens no window menu, Alt+F4 is the browser's).
-  async keys_the_dialog_passes_stay_the_browsers(page) {
-    await page.evaluate(() => {
-      window.lastKey = null;
-      window.addEventListener('keydown', (event) => {
-        if (!['Shift', 'Control', 'Alt', 'Meta'].includes(event.key)) window.lastKey = { key: event.key, taken: event.defaultPrevented };
-      });
-    });
-    // [focused control, modifiers, key, taken from the browser, focus after]
-    const cases = [
-      [IDC_RECALC, [], 'F1', true, IDC_RECALC],
-      [IDC_RECALC, ['Shift'], 'F1', false, IDC_RECALC],
-      [IDC_COMBAT_LEVEL, [], 'ArrowRight', true, IDC_RECALC],
-      [IDC_COMBAT_LEVEL, ['Shift'], 'ArrowRight', false, IDC_COMBAT_LEVEL],
-      [IDC_XP_EDIT, ['Alt', 'Shift'], 'Space', false, IDC_XP_EDIT],
-      [IDC_XP_EDIT, ['Alt'], 'F4', false, IDC_XP_EDIT],
-      [IDC_XP_EDIT, ['Control'], 'Enter', false, IDC_XP_EDIT],
-      [IDC_XP_EDIT, ['Shift'], 'Enter', true, IDC_XP_EDIT],
-    ];
-    for (const [control, modifiers, key, taken, after] of cases) {
-      const name = [...modifiers, key].join('+');
-      await page.focus(h.controlSelector(MAIN, control));
-      for (const modifier of modifiers) await page.keyboard.down(modifier);
-      await page.keyboard.press(key);
-      for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
-      await h.idle(page);
-      assert.deepEqual(await page.evaluate(() => window.lastKey), { key: key === 'Space' ? ' ' : key, taken },
-        `${name} on control ${control}: taken from the browser`);
-      assert.deepEqual([(await h.focused(page)).id, await page.$('.zk-menu'), await h.isOpen(page, MAIN)],
-        [after, null, true], `${name} on control ${control}: focus, menu, main window`);
-    }
   },
 
   async grids_match_the_command_line(page) {

@@ -2,8 +2,10 @@
 // program's numbers from: styles, notification codes, control kinds by
 // name, the event and key codes, template and control ids, system commands,
 // and the layout of every record the page reads from or writes into the
-// program's memory. Built with the page's compiler and run at build time,
-// so each number and offset is the one the program itself was built with.
+// program's memory (among them the key table that says which keys the
+// dialog manager takes). Built with the page's compiler and run at build
+// time, so each number and offset is the one the program itself was built
+// with.
 // Usage: page_protocol OUTPUT.js
 #include <cstddef>
 #include <cstdio>
