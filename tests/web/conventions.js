@@ -5,7 +5,6 @@
 'use strict';
 
 const assert = require('assert/strict');
-const { execFileSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -17,18 +16,11 @@ const EDIT_LIMIT = 32767; // what a desktop edit control holds
 const STRICT_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; " +
   "img-src 'self' data: blob:";
 
-const options = { page: null, cli: null, scenario: null };
-for (let i = 2; i < process.argv.length; i++) {
-  const arg = process.argv[i];
-  if (arg === '--page') options.page = path.resolve(process.argv[++i]);
-  else if (arg === '--cli') options.cli = process.argv[++i];
-  else options.scenario = arg;
-}
+const options = h.scenarioOptions();
 const folder = () => path.dirname(options.page);
 
 function cli(...args) {
-  assert.ok(options.cli, 'this scenario needs --cli, the native zenkel-cli');
-  return execFileSync(options.cli, args.map(String), { encoding: 'utf8' });
+  return h.nativeCli(options, ...args);
 }
 
 function levelLabel(skill, xp) {
@@ -469,22 +461,4 @@ const scenarios = {
   },
 };
 
-async function main() {
-  const scenario = scenarios[options.scenario];
-  if (!options.page || !scenario) {
-    console.error(`usage: conventions.js --page INDEX_HTML [--cli ZENKEL_CLI] ${Object.keys(scenarios).join('|')}`);
-    process.exit(2);
-  }
-  const browser = await h.launch();
-  try {
-    await scenario(browser);
-  } finally {
-    await browser.close();
-  }
-  console.log(`${options.scenario}: passed`);
-}
-
-main().catch((error) => {
-  console.error(error.stack || String(error));
-  process.exit(1);
-});
+h.runScenario('conventions.js', scenarios, options, (scenario, browser) => scenario(browser));

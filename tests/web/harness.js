@@ -4,6 +4,8 @@
 // build's generated zenkel-protocol.js (ZENKEL_PROTOCOL names it).
 'use strict';
 
+const assert = require('assert/strict');
+const { execFileSync } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -211,7 +213,50 @@ async function menuEntries(page) {
     items.map((item) => item.getAttribute('role') === 'separator' ? '-' : item.innerHTML));
 }
 
+// The command line of the page's test scripts: --page INDEX_HTML
+// [--cli ZENKEL_CLI] SCENARIO.
+function scenarioOptions(argv = process.argv) {
+  const options = { page: null, cli: null, scenario: null };
+  for (let i = 2; i < argv.length; i++) {
+    const arg = argv[i];
+    if (arg === '--page') options.page = path.resolve(argv[++i]);
+    else if (arg === '--cli') options.cli = argv[++i];
+    else options.scenario = arg;
+  }
+  return options;
+}
+
+// What the native zenkel-cli given by --cli prints for `args`.
+function nativeCli(options, ...args) {
+  assert.ok(options.cli, 'this scenario needs --cli, the native zenkel-cli');
+  return execFileSync(options.cli, args.map(String), { encoding: 'utf8' });
+}
+
+// Runs the scenario the command line names, as run(scenario, browser) in a
+// browser of its own: prints that it passed, or the failure and exits 1.
+function runScenario(script, scenarios, options, run) {
+  const main = async () => {
+    const scenario = scenarios[options.scenario];
+    if (!options.page || !scenario) {
+      console.error(`usage: ${script} --page INDEX_HTML [--cli ZENKEL_CLI] ${Object.keys(scenarios).join('|')}`);
+      process.exit(2);
+    }
+    const browser = await launch();
+    try {
+      await run(scenario, browser);
+    } finally {
+      await browser.close();
+    }
+    console.log(`${options.scenario}: passed`);
+  };
+  main().catch((error) => {
+    console.error(error.stack || String(error));
+    process.exit(1);
+  });
+}
+
 module.exports = {
+  scenarioOptions, nativeCli, runScenario,
   P, MAIN, ABOUT, COMBAT, idleHook, watchIdle, launch, serve, fileUrl, open, idle, dialogSelector, controlSelector, isOpen, readGrid, text,
   focused, press, type, shortcut, click, menuEntries,
 };

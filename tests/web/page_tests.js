@@ -5,7 +5,6 @@
 'use strict';
 
 const assert = require('assert/strict');
-const { execFileSync } = require('child_process');
 const path = require('path');
 const h = require('./harness');
 
@@ -17,17 +16,10 @@ const { IDC_XP_EDIT, IDC_PROGRESS_LIST, IDC_RECALC, IDC_SKILL_COMBO, IDC_LEVEL_L
 const LEVEL_FIELDS = [IDC_ATTACK, IDC_STRENGTH, IDC_DEFENSE, IDC_HITPOINT, IDC_RANGER, IDC_PRAYER, IDC_MAGIC];
 const RESULT_FIELDS = [IDC_CLOSE_COMBAT, IDC_RANGER_COMBAT, IDC_MAGIC_COMBAT];
 
-const options = { page: null, cli: null, scenario: null };
-for (let i = 2; i < process.argv.length; i++) {
-  const arg = process.argv[i];
-  if (arg === '--page') options.page = path.resolve(process.argv[++i]);
-  else if (arg === '--cli') options.cli = process.argv[++i];
-  else options.scenario = arg;
-}
+const options = h.scenarioOptions();
 
 function cli(...args) {
-  assert.ok(options.cli, 'this scenario needs --cli, the native zenkel-cli');
-  return execFileSync(options.cli, args.map(String), { encoding: 'utf8' });
+  return h.nativeCli(options, ...args);
 }
 
 // The skills' list labels in list order, as the native tool lists them.
@@ -606,27 +598,11 @@ async function center(page, selector) {
   return [box.x + box.width / 2, box.y + box.height / 2];
 }
 
-async function main() {
-  const scenario = scenarios[options.scenario];
-  if (!options.page || !scenario) {
-    console.error(`usage: page_tests.js --page INDEX_HTML [--cli ZENKEL_CLI] ${Object.keys(scenarios).join('|')}`);
-    process.exit(2);
-  }
-  const browser = await h.launch();
-  try {
+if (require.main === module) {
+  h.runScenario('page_tests.js', scenarios, options, async (scenario, browser) => {
     const page = await h.open(browser, h.fileUrl(options.page));
     await scenario(page, browser);
     assert.deepEqual(page.problems, [], 'errors on the page');
-  } finally {
-    await browser.close();
-  }
-  console.log(`${options.scenario}: passed`);
-}
-
-if (require.main === module) {
-  main().catch((error) => {
-    console.error(error.stack || String(error));
-    process.exit(1);
   });
 }
 
