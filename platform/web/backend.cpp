@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -81,12 +82,36 @@ int PixelsY(int dialogUnits)
     return g_units.Y(dialogUnits);
 }
 
+// The keys the dialog manager takes while control `focused` (nothing: the
+// dialog itself) has the focus, as common::DecideKey decides: every key it
+// does not pass to the control. The page must know at once, inside the
+// browser's key event, while the program sleeps in its modal loop. The
+// decision to take a key depends only on the template and which control has
+// the focus (the default button changes which command Enter sends, not
+// whether Enter is taken), so the table made with the control stays right.
+// Alt+F4 is left out: it closes the browser's window, not a box in the page.
+webdom::KeyTable KeysTaken(std::span<const DialogItem> items, std::optional<std::size_t> focused)
+{
+    webdom::KeyTable table{};
+    for (std::size_t code = 0; code < webdom::KeyCount; ++code) {
+        const auto key = static_cast<common::Key>(code);
+        if (key == common::Key::F4)
+            continue;
+        for (unsigned modifiers = 0; modifiers < webdom::ModifierCombinations; ++modifiers) {
+            if (common::DecideKey(items, focused, key, modifiers).action != common::KeyDecision::Action::Pass)
+                table.taken[code] |= 1u << modifiers;
+        }
+    }
+    return table;
+}
+
 void CreateDom(Dialog& dialog, const Dialog* parent)
 {
     const DialogTemplate& tmpl = dialog.Template();
     const std::size_t defaultButton = common::DefaultButton(tmpl.items).value_or(tmpl.items.size());
     webdom::CreateDialog(dialog.key, parent ? parent->key : 0, tmpl.id, tmpl.caption, PixelsX(tmpl.cx),
-                         PixelsY(tmpl.cy), (tmpl.style & WS_SYSMENU) != 0, (tmpl.exStyle & WS_EX_APPWINDOW) != 0);
+                         PixelsY(tmpl.cy), (tmpl.style & WS_SYSMENU) != 0, (tmpl.exStyle & WS_EX_APPWINDOW) != 0,
+                         KeysTaken(tmpl.items, std::nullopt));
     const auto templateText = [&](std::size_t label) { return tmpl.items[label].text; };
     // A control's far edges are mapped like its near ones, so controls that
     // meet in the template meet on the page instead of overlapping a pixel.
@@ -100,7 +125,7 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
                                (rightClick == common::RightClick::OwnMenu ? webdom::ControlOwnMenu : 0);
         webdom::CreateControl(dialog.key, dialog.KeyOf(i), static_cast<int>(item.controlClass), item.id, item.style,
                               item.text, PixelsX(item.x), PixelsY(item.y), PixelsX(item.x + item.cx) - PixelsX(item.x),
-                              PixelsY(item.y + item.cy) - PixelsY(item.y), name, flags);
+                              PixelsY(item.y + item.cy) - PixelsY(item.y), name, flags, KeysTaken(tmpl.items, i));
         const DWORD type = item.style & SS_TYPEMASK;
         if (item.controlClass == ControlClass::Static && (type == SS_ICON || type == SS_BITMAP)) {
             const auto bytes =

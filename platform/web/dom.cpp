@@ -15,15 +15,16 @@ EM_JS(void, zdom_measure_font, (int pointSize, const char* text, int length, int
     HEAP32[(out >> 2) + 1] = size[1];
 });
 EM_JS(void, zdom_create_dialog, (int key, int parentKey, int templateId, const char* caption, int length, int width,
-                                 int height, int flags), {
-    ZenkelDom.createDialog(key, parentKey, templateId, UTF8ToString(caption, length), width, height, flags);
+                                 int height, int flags, const webdom::KeyTable* keys), {
+    ZenkelDom.createDialog(key, parentKey, templateId, UTF8ToString(caption, length), width, height, flags,
+                           ZenkelDom.keyTable(HEAP32, keys));
 });
 EM_JS(void, zdom_destroy_dialog, (int key), { ZenkelDom.destroyDialog(key); });
 EM_JS(void, zdom_create_control, (int dialogKey, int key, int controlClass, int id, unsigned style, const char* text,
                                   int length, int x, int y, int width, int height, const char* name, int nameLength,
-                                  int flags), {
+                                  int flags, const webdom::KeyTable* keys), {
     ZenkelDom.createControl(dialogKey, key, controlClass, id, style >>> 0, UTF8ToString(text, length), x, y, width,
-                            height, UTF8ToString(name, nameLength), flags);
+                            height, UTF8ToString(name, nameLength), flags, ZenkelDom.keyTable(HEAP32, keys));
 });
 EM_JS(void, zdom_set_image, (int key, const char* type, int typeLength, const unsigned char* data, int size), {
     ZenkelDom.setImage(key, UTF8ToString(type, typeLength), HEAPU8.slice(data, data + size));
@@ -89,10 +90,10 @@ void MeasureFont(int pointSize, std::string_view text, int* width, int* height)
 }
 
 void CreateDialog(int key, int parentKey, int templateId, std::string_view caption, int width, int height,
-                  bool closeButton, bool appWindow)
+                  bool closeButton, bool appWindow, const KeyTable& keys)
 {
     zdom_create_dialog(key, parentKey, templateId, caption.data(), Length(caption), width, height,
-                       (closeButton ? DialogCloseButton : 0) | (appWindow ? DialogAppWindow : 0));
+                       (closeButton ? DialogCloseButton : 0) | (appWindow ? DialogAppWindow : 0), &keys);
 }
 
 void DestroyDialog(int key)
@@ -101,10 +102,10 @@ void DestroyDialog(int key)
 }
 
 void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned style, std::string_view text, int x,
-                   int y, int width, int height, std::string_view name, unsigned flags)
+                   int y, int width, int height, std::string_view name, unsigned flags, const KeyTable& keys)
 {
     zdom_create_control(dialogKey, key, controlClass, id, style, text.data(), Length(text), x, y, width, height,
-                        name.data(), Length(name), static_cast<int>(flags));
+                        name.data(), Length(name), static_cast<int>(flags), &keys);
 }
 
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,18 @@ enum DialogFlag { DialogCloseButton = 1, DialogAppWindow = 2 };
 // control's own menu (ControlOwnMenu) or nothing.
 enum ControlFlag { ControlDefault = 1, ControlDigitsOnly = 2, ControlWindowMenu = 4, ControlOwnMenu = 8 };
 
+// Which keys the dialog manager takes from the browser while one control
+// (or the dialog itself) has the focus: bit m of `taken[k]` is set when key
+// k (common::Key) with the modifier bits m (common::KeyModifier) is the
+// manager's. The page keeps those keys from the browser and sends them to
+// the program; every other key is left to the browser and the control.
+inline constexpr std::size_t KeyCount = static_cast<std::size_t>(common::Key::Right) + 1;
+inline constexpr unsigned ModifierCombinations = (common::Shift | common::Control | common::Alt | common::Meta) + 1;
+struct KeyTable {
+    std::uint32_t taken[KeyCount];
+};
+static_assert(ModifierCombinations <= 32, "a key's modifier combinations fit one word");
+
 // Waits until the page has an event and takes it; the program sleeps meanwhile.
 Event WaitEvent();
 
@@ -43,10 +56,10 @@ Event WaitEvent();
 void MeasureFont(int pointSize, std::string_view text, int* width, int* height);
 
 void CreateDialog(int key, int parentKey, int templateId, std::string_view caption, int width, int height,
-                  bool closeButton, bool appWindow);
+                  bool closeButton, bool appWindow, const KeyTable& keys);
 void DestroyDialog(int key);
 void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned style, std::string_view text, int x,
-                   int y, int width, int height, std::string_view name, unsigned flags);
+                   int y, int width, int height, std::string_view name, unsigned flags, const KeyTable& keys);
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size);
 void SetFavicon(const unsigned char* data, std::size_t size);
 void SetText(int key, std::string_view text);

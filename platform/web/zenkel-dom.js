@@ -6,8 +6,7 @@
 
 var ZenkelDom = (function () {
   const P = ZenkelProtocol;
-  const { EventKind, KeyCode, KeysTaken, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification,
-    SysCommand } = P;
+  const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification, SysCommand } = P;
 
   const nodes = new Map(); // key -> control element
   const dialogs = []; // open dialogs, innermost last
@@ -121,7 +120,8 @@ var ZenkelDom = (function () {
     return [Math.round(size.width), Math.ceil(size.fontBoundingBoxAscent + size.fontBoundingBoxDescent)];
   }
 
-  function createDialog(key, parentKey, templateId, caption, width, height, flags) {
+  // `keys` is the key table of the dialog itself, for when no control has the focus.
+  function createDialog(key, parentKey, templateId, caption, width, height, flags, keys) {
     const parent = dialogByKey(parentKey);
     const frame = make('div', 'zk-dialog', document.getElementById('zenkel') || document.body);
     frame.setAttribute('role', 'dialog');
@@ -155,7 +155,10 @@ var ZenkelDom = (function () {
     const client = make('div', 'zk-client', frame);
     client.style.setProperty('--zk-width', px(width));
     client.style.setProperty('--zk-height', px(height));
-    const dialog = { key, frame, bar, client, lastFocus: null, returnFocus: document.activeElement };
+    // The key tables of the dialog (under 0) and of its controls, by key.
+    const dialog = {
+      key, frame, bar, client, lastFocus: null, returnFocus: document.activeElement, keys: new Map([[0, keys]]),
+    };
     bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
     if (flags & DialogFlag.AppWindow) document.title = caption;
 
@@ -194,8 +197,9 @@ var ZenkelDom = (function () {
     dialog.frame.remove();
   }
 
-  function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags) {
+  function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags, keys) {
     const dialog = dialogByKey(dialogKey);
+    dialog.keys.set(key, keys);
     const place = [x, y, width, height];
     let element;
     switch (controlClass) {
@@ -499,32 +503,37 @@ var ZenkelDom = (function () {
     ZenkelLayout.moveTo(moving.dialog, event.clientX - moving.x, event.clientY - moving.y);
   });
 
-  // The keys the page hands to the dialog manager, by the browser's names.
-  // Alt+F4 stays the browser's.
-  const KEY_CODES = {
-    Enter: KeyCode.Enter, Escape: KeyCode.Escape, Tab: KeyCode.Tab, F1: KeyCode.F1, F10: KeyCode.F10, ' ': KeyCode.Space,
-    ContextMenu: KeyCode.Menu, ArrowUp: KeyCode.Up, ArrowDown: KeyCode.Down, ArrowLeft: KeyCode.Left,
-    ArrowRight: KeyCode.Right,
-  };
+  // event.key as the dialog manager tells keys apart; any other is KeyCode.Other.
+  const keyCodes = new Map([['Enter', KeyCode.Enter], ['Escape', KeyCode.Escape], ['Tab', KeyCode.Tab],
+    ['F1', KeyCode.F1], ['F4', KeyCode.F4], ['F10', KeyCode.F10], [' ', KeyCode.Space], ['ContextMenu', KeyCode.Menu],
+    ['ArrowUp', KeyCode.Up], ['ArrowDown', KeyCode.Down], ['ArrowLeft', KeyCode.Left], ['ArrowRight', KeyCode.Right]]);
 
-  // The dialog manager's keys. Which keys it takes from the focused control
-  // is the program's rule (KeysTaken, generated from it); the page keeps
-  // those from the browser at once, so the browser does nothing of its own
-  // with them, and what they do is the program's business.
+  // A key table as the program hands it over with a dialog or control
+  // (ZenkelProtocol.KeyTable): one word a key code, bit m set when that key
+  // with the modifier bits m is the dialog manager's.
+  function keyTable(heap, address) {
+    const first = (address + P.KeyTable.fields.taken) >> 2;
+    return Array.from(new Uint32Array(heap.buffer).subarray(first, first + Object.keys(KeyCode).length));
+  }
+
+  // The dialog manager's keys. The page must decide at once whether the
+  // browser does anything of its own with a key, while the program sleeps
+  // in its modal loop; so it looks the key up in the table the program gave
+  // for the focused control (or the dialog), which says what the program's
+  // key rule takes. Those keys go to the program; all others to the browser.
   document.addEventListener('keydown', (event) => {
     if (menu) return menuKey(event);
     if (moving) return moveKey(event);
     const dialog = active();
     if (!dialog || event.isComposing) return;
     const target = controlKeyOf(dialog, event.target);
-    const control = target ? nodes.get(target) : null;
-    const held = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
+    const key = keyCodes.get(event.key) || KeyCode.Other;
+    const modifiers = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
       (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);
-    const key = KEY_CODES[event.key];
-    const taken = !control ? KeysTaken.Dialog : control.tagName === 'BUTTON' ? KeysTaken.Button : KeysTaken.Control;
-    if (!key || !(taken[key] || []).includes(held)) return;
+    const taken = dialog.keys.get(target) || dialog.keys.get(0);
+    if (!((taken[key] >>> modifiers) & 1)) return;
     event.preventDefault();
-    post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, modifiers: held, repeat: event.repeat });
+    post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, modifiers, repeat: event.repeat });
   }, true);
 
   // A right-click opens what the program said when it made the control
@@ -600,7 +609,7 @@ var ZenkelDom = (function () {
   }
 
   return {
-    next, load: ZenkelGrid.load, store, measureFont, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
+    next, load: ZenkelGrid.load, store, keyTable, measureFont, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
     comboAdd, comboSelect, comboSelection, fillList, focus, showDefaultButton, openMenu, startMove, programEnded,
   };
 })();

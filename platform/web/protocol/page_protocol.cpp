@@ -1,18 +1,16 @@
 // Writes zenkel-protocol.js, the one place the page and its tests take the
 // program's numbers from: styles, notification codes, control kinds by
-// name, the event and key codes, which keys the dialog manager takes,
-// template and control ids, system commands, and the layout of every
-// record the page reads from or writes into the program's memory. Built
-// with the page's compiler and run at build time, so each number and
-// offset is the one the program itself was built with.
+// name, the event and key codes, template and control ids, system commands,
+// and the layout of every record the page reads from or writes into the
+// program's memory (among them the key table that says which keys the
+// dialog manager takes). Built with the page's compiler and run at build
+// time, so each number and offset is the one the program itself was built
+// with.
 // Usage: page_protocol OUTPUT.js
-#include <array>
 #include <cstddef>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/common/dialog_rules.h"
@@ -34,7 +32,8 @@ struct Group {
     std::vector<Constant> constants;
 };
 
-// A record field the page reads or writes as one 32-bit word.
+// A record field the page reads or writes as one 32-bit word, or the first
+// word of an array of them.
 struct Field {
     std::string_view name;
     std::size_t offset;
@@ -55,6 +54,7 @@ constexpr bool IsWord()
 
 // clang-format off
 #define ZENKEL_FIELD(type, member) Field{#member, (IsWord<sizeof(type::member)>(), offsetof(type, member))}
+#define ZENKEL_ARRAY(type, member) Field{#member, (IsWord<sizeof(type::member[0])>(), offsetof(type, member))}
 #define ZENKEL_HEX(name) Constant{#name, static_cast<long long>(name), true}
 #define ZENKEL_NUMBER(name) Constant{#name, static_cast<long long>(name), false}
 // clang-format on
@@ -183,6 +183,7 @@ std::vector<Record> Records()
     using webdom::Event;
     using webdom::Grid;
     using webdom::GridColumn;
+    using webdom::KeyTable;
     using webdom::MenuEntry;
     using Cell = common::ListStore::Cell;
     return {
@@ -206,45 +207,9 @@ std::vector<Record> Records()
           ZENKEL_FIELD(Grid, textLength), ZENKEL_FIELD(Grid, gridLines), ZENKEL_FIELD(Grid, background),
           ZENKEL_FIELD(Grid, textBackground), ZENKEL_FIELD(Grid, textColour)}},
         {"Cell", sizeof(Cell), {ZENKEL_FIELD(Cell, offset), ZENKEL_FIELD(Cell, length)}},
+        // One word a key code, indexed by KeyCode.
+        {"KeyTable", sizeof(KeyTable), {ZENKEL_ARRAY(KeyTable, taken)}},
     };
-}
-
-// The keys the dialog manager takes from the control that has the focus,
-// as DecideKey decides them: for each key code, the sets of modifiers with
-// which it does something with the key rather than leave it to the
-// control. Only a push button's kind matters to it, so a push button, any
-// other control and the dialog itself cover every case. The page keeps
-// these keys from the browser and passes every other key on to it.
-std::string KeysTaken()
-{
-    constexpr std::array<DialogItem, 2> items{{
-        {1, ControlClass::Button, "", 0, 0, 10, 10, WS_TABSTOP | WS_GROUP, 0, 0, {}},
-        {2, ControlClass::Edit, "", 0, 0, 10, 10, WS_TABSTOP | WS_GROUP, 0, 0, {}},
-    }};
-    constexpr unsigned AllModifiers = common::Shift | common::Control | common::Alt | common::Meta;
-    const std::pair<const char*, std::optional<std::size_t>> focused[] = {
-        {"Button", 0}, {"Control", 1}, {"Dialog", std::nullopt}};
-    std::string out = "  KeysTaken: Object.freeze({";
-    for (const auto& [name, index] : focused) {
-        out += std::string(" ") + name + ": Object.freeze({";
-        const char* keySeparator = " ";
-        for (int key = 0; KeyName(static_cast<common::Key>(key)); ++key) {
-            std::string sets;
-            for (unsigned modifiers = 0; modifiers <= AllModifiers; ++modifiers) {
-                const common::KeyDecision decision =
-                    common::DecideKey(items, index, static_cast<common::Key>(key), modifiers);
-                if (decision.action != common::KeyDecision::Action::Pass)
-                    sets += (sets.empty() ? "" : ", ") + std::to_string(modifiers);
-            }
-            if (sets.empty())
-                continue;
-            out += keySeparator + std::to_string(key) + ": [" + sets + "]";
-            keySeparator = ", ";
-        }
-        out += " }),";
-    }
-    out += " }),\n";
-    return out;
 }
 
 std::string Number(const Constant& constant)
@@ -267,7 +232,6 @@ std::string Script()
             out += (i ? ", " : " ") + std::string(group.constants[i].name) + ": " + Number(group.constants[i]);
         out += " }),\n";
     }
-    out += KeysTaken();
     // A record: its size and each field's byte offset.
     for (const Record& record : Records()) {
         out += "  " + std::string(record.name) + ": Object.freeze({ size: " + std::to_string(record.size) +
@@ -290,6 +254,11 @@ int main(int argc, char** argv)
     if (argc != 2) {
         std::fputs("usage: page_protocol OUTPUT.js\n", stderr);
         return 2;
+    }
+    // The page reads a key table by KeyCode: a code with no word in it would read past its end.
+    if (Enumeration<common::Key>("KeyCode", 0, KeyName).constants.size() != webdom::KeyCount) {
+        std::fputs("page_protocol: webdom::KeyCount is not the number of common::Key codes\n", stderr);
+        return 1;
     }
     const std::string script = Script();
     std::FILE* file = std::fopen(argv[1], "wb");
