@@ -40,7 +40,8 @@ def steps(front_end):
     # it again inside the About box, so it says the focused button only.
     about = [r"About zenkel dialog", r"zenkel Version 1\.0"] if not page else []
     return [
-        Step(None, *opening, "^" + COMBAT),
+        # The page goes on telling of its loading after the focus arrives.
+        Step(None, *opening, "^" + COMBAT, quiet=1.0 if page else 0.5),
         Step("End", r"^Woodcutting"),
         Step("Home", "^" + COMBAT),
         Step("alt+Down"),
@@ -91,14 +92,14 @@ def start(front_end, target, work):
     env = dict(os.environ)
     if front_end == "qt":
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        return Program([target], env, work), 3.0
+        return Program([target], env, work)
     browser = env.get("ZENKEL_CHROMIUM", "chromium")
     # Not headless: a headless browser has no accessibility bridge.
     return Program([browser, "--no-sandbox", "--force-renderer-accessibility", "--no-first-run",
                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
                     "--disable-gpu", "--password-store=basic", "--user-data-dir=" + os.path.join(work, "browser"),
                     "--window-position=0,0", "--window-size=1100,800",
-                    "file://" + os.path.abspath(target)], env, work), 4.0
+                    "file://" + os.path.abspath(target)], env, work)
 
 
 def run():
@@ -118,10 +119,9 @@ def run():
             orca.start()
             session = steps(front_end)
             session[0].started = now()
-            program, opening = start(front_end, target, work)
+            program = start(front_end, target, work)
             wait_until("the main window", lambda: program.window("^Zenkel Calculator"), 30)
-            ended = run_steps(orca, session, opening)
-            orca.flush(ended)
+            ended = run_steps(orca, session, 30)
             failures = judge(orca, session, ended)
         finally:
             if program:

@@ -1,10 +1,12 @@
 """A screen reader in the loop: Orca on a private session bus, its debug log
 read for what it speaks, and keys sent as a user presses them.
 
-Orca writes its debug log through a buffer, so lines reach the file seconds
-late. Each spoken line carries the time Orca spoke it; a step owns the lines
-spoken from its key press until the next step's, and the log is read only at
-the end, once a line newer than the last step is in the file.
+Orca buffers its debug log when it is a file, so lines would reach it seconds
+late; it writes a line at a time to a terminal. So Orca logs to a
+pseudo-terminal, read as Orca writes (and copied to a file). Each spoken line
+carries the time Orca spoke it; a step owns the lines spoken from its key
+press until the next step's. The next keys are pressed once the step was heard
+and Orca has fallen quiet, not after a fixed time.
 """
 
 import datetime
@@ -14,7 +16,9 @@ import re
 import signal
 import subprocess
 import sys
+import threading
 import time
+import tty
 
 from gi.repository import Gio, GLib
 
@@ -81,14 +85,23 @@ def stop_group(process):
 
 class Step:
     """Keys to press (None: the program opening), and patterns that must each
-    match a line spoken before the next step."""
+    match a line spoken before the next step. `quiet` is how long Orca must
+    have said nothing more before the next keys are pressed."""
 
-    def __init__(self, keys, *expected, settle=1.2):
+    def __init__(self, keys, *expected, quiet=0.5):
         self.keys = keys
         self.expected = [re.compile(pattern) for pattern in expected]
-        self.settle = settle
+        self.quiet = quiet
         self.started = None
         self.spoken = []
+
+    def heard(self, lines):
+        """Whether each pattern matches a line spoken since the keys, or, for
+        a step that expects nothing, anything was spoken since."""
+        spoken = [text for stamp, text in lines if stamp >= self.started]
+        if not self.expected:
+            return bool(spoken)
+        return all(any(pattern.search(text) for text in spoken) for pattern in self.expected)
 
 
 class Orca:
@@ -96,6 +109,14 @@ class Orca:
         self.work = work
         self.log_path = os.path.join(work, "orca-debug.log")
         self.process = None
+        # What Orca spoke, (seconds of the day, text), as it arrives.
+        self.lines = []
+        self.changed = threading.Condition()
+        self.registry_started = False
+        # When the last spoken line and the last line of any kind arrived.
+        self.last_spoken = self.last_logged = time.monotonic()
+        self.reader = None
+        self.terminal = None
 
     def start(self):
         # Orca refuses to run beside another Orca of the same user, whatever
@@ -112,53 +133,91 @@ class Orca:
                        "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {},
                                                 "keybindings": {}}},
                        "pronunciations": {}, "keybindings": {}}, settings)
+        # Raw, so that the lines come through as written. Orca gets a process
+        # group of its own but no session, so the terminal does not become
+        # its controlling one.
+        master, self.terminal = os.openpty()
+        tty.setraw(self.terminal)
+        self.reader = threading.Thread(target=self.read, args=(master, now()), daemon=True)
+        self.reader.start()
         self.process = subprocess.Popen(
-            ["orca", "--debug-file", self.log_path, "-u", prefs],
+            ["orca", "--debug-file", os.ttyname(self.terminal), "-u", prefs],
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.work, "orca.err"), "w"),
-            start_new_session=True)
-        wait_until("Orca listening on the accessibility bus", self.listening, 30)
-        # Orca registers its listeners before it has finished starting: with
-        # half a second here, one run in about a dozen did not hear the
-        # program open.
-        time.sleep(1.5)
+            process_group=0)
+        # Orca registers its listeners, then logs that it starts handling
+        # events: both before the program starts.
+        wait_until("Orca to start handling events", self.listening, 30)
 
     def listening(self):
         if self.process.poll() is not None:
             with open(os.path.join(self.work, "orca.err")) as errors:
                 raise AssertionError("Orca ended at start (status %d): %s" % (self.process.returncode, errors.read()))
-        return any(event.startswith("Object:StateChanged") for event in registered_events())
+        return self.registry_started and any(event.startswith("Object:StateChanged") for event in registered_events())
 
-    def stamps(self):
-        try:
-            with open(self.log_path, errors="replace") as log:
-                return [seconds_of_day(*match.groups()) for match in map(STAMP.match, log) if match]
-        except FileNotFoundError:
-            return []
+    def read(self, master, began):
+        """Copies Orca's log to the file and keeps what it spoke, until Orca
+        and this process have both closed the terminal."""
+        with open(self.log_path, "wb") as log:
+            pending = b""
+            while True:
+                try:
+                    chunk = os.read(master, 1 << 16)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                log.write(chunk)
+                *complete, pending = (pending + chunk).split(b"\n")
+                self.take([line.decode(errors="replace") for line in complete], began)
+            self.take([pending.decode(errors="replace")], began)
+        os.close(master)
 
-    def flush(self, after):
-        """Makes Orca write out its buffer by giving it key presses to log,
-        until a line stamped after `after` is in the file."""
-        for _ in range(60):
-            stamps = self.stamps()
-            if stamps and stamps[-1] > after:
-                return
-            subprocess.run(["xdotool", "key", "shift"], check=False)
-            time.sleep(0.2)
-        raise AssertionError("Orca's debug log stayed behind the last step")
+    def take(self, lines, began):
+        spoken = []
+        for line in lines:
+            if "ORCA: Starting registry" in line:
+                self.registry_started = True
+            match = SPOKEN.match(line)
+            if match:
+                *stamp, text = match.groups()
+                moment = seconds_of_day(*stamp)
+                # The day may turn over during a run.
+                spoken.append((moment + 86400 if moment < began - 3600 else moment, text.strip()))
+        with self.changed:
+            self.last_logged = time.monotonic()
+            if spoken:
+                self.last_spoken = self.last_logged
+                self.lines.extend(spoken)
+            self.changed.notify_all()
+
+    def await_step(self, step, bound):
+        """Waits (at most `bound` seconds) until `step` was heard, then until
+        Orca has said nothing for the step's quiet time and logged nothing
+        for a fifth of a second, as when it has no event left to handle (at
+        most 5 s more)."""
+        deadline = time.monotonic() + bound
+        with self.changed:
+            while not step.heard(self.lines) and time.monotonic() < deadline:
+                self.changed.wait(max(0, deadline - time.monotonic()))
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                moment = time.monotonic()
+                if moment - self.last_spoken >= step.quiet and moment - self.last_logged >= 0.2:
+                    break
+                self.changed.wait(0.05)
 
     def spoken(self):
-        lines = []
-        with open(self.log_path, errors="replace") as log:
-            for line in log:
-                match = SPOKEN.match(line)
-                if match:
-                    *stamp, text = match.groups()
-                    lines.append((seconds_of_day(*stamp), text.strip()))
-        return lines
+        with self.changed:
+            return list(self.lines)
 
     def stop(self):
         if self.process:
             stop_group(self.process)
+        if self.terminal is not None:
+            os.close(self.terminal)
+            self.terminal = None
+        if self.reader:
+            self.reader.join(10)
 
 
 def press(keys):
@@ -166,13 +225,15 @@ def press(keys):
 
 
 def run_steps(orca, steps, opening_wait):
-    """Presses each step's keys after the opening (whose start the caller
-    set); returns the time the last step ended."""
-    time.sleep(opening_wait)
+    """Waits for the opening (whose start the caller set), then presses each
+    step's keys and waits for it to be heard: the opening and a step that
+    expects something at most `opening_wait` and 15 s, one that expects
+    nothing at most 5 s. Returns the time the last step ended."""
+    orca.await_step(steps[0], opening_wait)
     for step in steps[1:]:
         step.started = now()
         press(step.keys)
-        time.sleep(step.settle)
+        orca.await_step(step, 15 if step.expected else 5)
     return now()
 
 
@@ -180,9 +241,6 @@ def judge(orca, steps, ended):
     """Gives each step the lines spoken in its time; prints them; returns the
     failed expectations."""
     lines = orca.spoken()
-    start = steps[0].started
-    # The day may turn over during a run.
-    lines = [(stamp + 86400 if stamp < start - 3600 else stamp, text) for stamp, text in lines]
     bounds = [step.started for step in steps] + [ended]
     failures = []
     for index, step in enumerate(steps):
