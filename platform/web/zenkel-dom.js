@@ -312,11 +312,11 @@ var ZenkelDom = (function () {
       if (element.tagName === 'INPUT') element.value = text;
       else if (element.tagName === 'BUTTON') withMnemonic(element, text);
       else if (element.tagName === 'LABEL') {
-        // A text the program rewrites is a status, such as the level found
-        // by a recalculation: a screen reader tells its changes when it is
-        // idle, and the focus stays where it is.
-        element.setAttribute('aria-live', 'polite');
         element.textContent = text;
+        // A text the program rewrites after the window opens is a status,
+        // such as the level a recalculation finds.
+        if (element.zkShown) announce(text);
+        element.zkShown = true;
       }
       return;
     }
@@ -325,6 +325,26 @@ var ZenkelDom = (function () {
       dialog.frame.querySelector('.zk-title').textContent = text;
       if (dialog === dialogs[0]) document.title = text;
     }
+  }
+
+  // A status is told to screen readers through the page's polite live
+  // region, and the focus stays where it is. It is told a while after the
+  // grid's rewrite: a rewrite floods a screen reader with table events, and
+  // it drops news that arrives with the flood.
+  const ANNOUNCE_AFTER_MS = 500;
+  let announcing = 0;
+  function announce(text) {
+    const status = document.getElementById('zenkel-status');
+    if (!status) return;
+    clearTimeout(announcing);
+    // Emptied first, so that the same level found twice is told twice.
+    status.textContent = '';
+    ZenkelGrid.afterWrites(() => {
+      clearTimeout(announcing);
+      announcing = setTimeout(() => {
+        status.textContent = text.trim();
+      }, ANNOUNCE_AFTER_MS);
+    });
   }
 
   function getText(key) {

@@ -171,6 +171,7 @@ var ZenkelGrid = (function () {
       return;
     }
     grid.table.setAttribute('aria-busy', 'true');
+    writing.add(grid);
     const pending = { texts, rows };
     grid.pending = pending;
     requestAnimationFrame(() => {
@@ -216,6 +217,8 @@ var ZenkelGrid = (function () {
 
   function finish(grid) {
     grid.pending = null;
+    writing.delete(grid);
+    if (waiting.length) setTimeout(settle, 0);
     grid.table.removeAttribute('aria-busy');
     // The rows' height as the style sheet makes it, read once it is laid out.
     if (!grid.measured && grid.body.firstElementChild) {
@@ -229,5 +232,22 @@ var ZenkelGrid = (function () {
     }
   }
 
-  return { create, fill, load };
+  // Grids still writing rows out of view, and what waits for them.
+  const writing = new Set();
+  let waiting = [];
+
+  // Runs `callback` in a task of its own once no grid is writing rows.
+  function afterWrites(callback) {
+    waiting.push(callback);
+    setTimeout(settle, 0);
+  }
+
+  function settle() {
+    if (writing.size || !waiting.length) return;
+    const run = waiting;
+    waiting = [];
+    for (const callback of run) callback();
+  }
+
+  return { create, fill, load, afterWrites };
 })();
