@@ -285,13 +285,17 @@ var ZenkelDom = (function () {
   function setImage(key, type, bytes) {
     const element = nodes.get(key);
     if (!element) return;
-    // A bitmap's size is in its header: the page keeps room for it before it is decoded.
+    // A bitmap's size is in its header: the page keeps room for it before
+    // it is decoded. (Read back, an image's width would be its box's, which
+    // before decoding is that of its alternative text.)
     if (type === 'image/bmp' && bytes.length >= 26) {
       const header = new DataView(bytes.buffer, bytes.byteOffset, 26);
-      element.width = header.getInt32(18, true);
-      element.height = Math.abs(header.getInt32(22, true));
-      element.style.setProperty('--zk-w', px(element.width));
-      element.style.setProperty('--zk-h', px(element.height));
+      const width = header.getInt32(18, true);
+      const height = Math.abs(header.getInt32(22, true));
+      element.width = width;
+      element.height = height;
+      element.style.setProperty('--zk-w', px(width));
+      element.style.setProperty('--zk-h', px(height));
     }
     element.src = URL.createObjectURL(new Blob([bytes], { type }));
   }

@@ -229,6 +229,14 @@ const scenarios = {
       assert.deepEqual(misplaced, [], `window ${templateId}: controls away from their template places`);
       // Dialog units as the font gives them, scaled only where targets need it.
       assert.ok(kx >= 1.5 && kx <= 2.4, `window ${templateId}: ${kx} px per horizontal dialog unit`);
+      // Pictures are drawn at their own size (the window's scale aside).
+      const pictures = await page.$$eval(`${h.dialogSelector(templateId)} img`, (images) => Promise.all(images.map(
+        async (image) => {
+          await image.decode();
+          const style = getComputedStyle(image);
+          return `${image.alt} ${parseFloat(style.width)}x${parseFloat(style.height)} of ${image.naturalWidth}x${image.naturalHeight}`;
+        })));
+      for (const picture of pictures) assert.match(picture, /^.* (\d+)x(\d+) of \1x\2$/, `window ${templateId}: ${picture}`);
       await closeWindow(page, templateId);
     }
     assert.deepEqual(page.problems, []);
