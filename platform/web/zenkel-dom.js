@@ -334,8 +334,9 @@ var ZenkelDom = (function () {
   // A status is told to screen readers through the page's polite live
   // region, and the focus stays where it is. It is told a while after the
   // grid's rewrite: a rewrite floods a screen reader with table events, and
-  // it drops news that arrives with the flood.
-  const ANNOUNCE_AFTER_MS = 500;
+  // it drops news that arrives while it still works through them (Orca
+  // takes about a second for a whole grid on an ordinary machine).
+  const ANNOUNCE_AFTER_MS = 1500;
   let announcing = 0;
   function announce(text) {
     const status = document.getElementById('zenkel-status');
