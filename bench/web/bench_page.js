@@ -30,31 +30,34 @@ const SIZES = [
     viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true } },
 ];
 
-// Runs in a document before its own scripts: after every frame, before any
-// other task, checks what the frame showed. It notes the end of the first
-// frame whose grid held `rows` rows of 70 cells (window.__painted), or with
-// rows = 0 keeps a copy of the document as the first frame with any rows
-// showed it, its scripts taken out (window.__firstPainted).
+// Runs in a document before its own scripts: checks at each frame, as the
+// frame begins, what it will show. It notes the end of the first frame whose
+// grid held `rows` rows of 70 cells (window.__painted), or with rows = 0
+// keeps a copy of the document as the first frame with any rows showed it,
+// its scripts taken out (window.__firstPainted).
 const watch = (rows) => `(() => {
   const frame = () => requestAnimationFrame(() => {
+    // Rows of the grid with all their cells (a page still being parsed
+    // may show part of one).
+    const body = document.querySelector('.zk-grid-body');
+    let count = body ? body.childElementCount : 0;
+    while (count && body.children[count - 1].childElementCount !== 70) count--;
+    const ready = count >= (${rows} || 1);
+    let copy = null;
+    if (ready && !${rows}) {
+      copy = document.documentElement.cloneNode(true);
+      for (const script of copy.querySelectorAll('script')) script.remove();
+      for (const link of copy.querySelectorAll('link[href]')) link.href = new URL(link.getAttribute('href'), location.href).href;
+      for (const image of copy.querySelectorAll('img[src]')) image.src = new URL(image.getAttribute('src'), location.href).href;
+    }
     const channel = new MessageChannel();
-    channel.port1.onmessage = check;
+    channel.port1.onmessage = () => {
+      if (!ready) return frame();
+      if (${rows}) window.__painted = performance.now();
+      else window.__firstPainted = { html: '<!DOCTYPE html>\\n' + copy.outerHTML, rows: count };
+    };
     channel.port2.postMessage(0);
   });
-  const check = () => {
-    const body = document.querySelector('.zk-grid-body');
-    const count = body ? body.childElementCount : 0;
-    const need = ${rows} || 1;
-    if (count < need || body.children[need - 1].childElementCount !== 70) return frame();
-    if (${rows}) {
-      window.__painted = performance.now();
-      return;
-    }
-    const copy = document.documentElement.cloneNode(true);
-    for (const script of copy.querySelectorAll('script')) script.remove();
-    for (const link of copy.querySelectorAll('link[href]')) link.href = new URL(link.getAttribute('href'), location.href).href;
-    window.__firstPainted = { html: '<!DOCTYPE html>\\n' + copy.outerHTML, rows: count };
-  };
   frame();
 })();`;
 
@@ -76,7 +79,7 @@ async function navigation(browser, size, url, rows) {
   const t = await tab(browser, size);
   await t.evaluateOnNewDocument(watch(rows));
   await t.goto(url, { waitUntil: 'load' });
-  await t.waitForFunction(() => window.__painted !== undefined, { timeout: 0 });
+  await t.waitForFunction(() => window.__painted !== undefined, { timeout: 0, polling: 50 });
   const painted = await t.evaluate(() => window.__painted);
   await t.close();
   return painted;
@@ -88,7 +91,7 @@ async function writeStaticPage(browser, size, file) {
   const t = await tab(browser, size);
   await t.evaluateOnNewDocument(watch(0));
   await t.goto(h.fileUrl(page), { waitUntil: 'load' });
-  await t.waitForFunction(() => window.__firstPainted !== undefined, { timeout: 0 });
+  await t.waitForFunction(() => window.__firstPainted !== undefined, { timeout: 0, polling: 50 });
   const first = await t.evaluate(() => window.__firstPainted);
   await t.close();
   fs.writeFileSync(file, first.html);
@@ -230,7 +233,7 @@ async function main() {
       console.log(`${size.name}: 500 repeats of a held Enter took ${held.held} ms to send; the page answered ` +
         `${held.answer} ms after the release (limit 1000) ${verdict(held.answer <= 1000)}`);
     }
-    const files = ['index.html', 'zenkel.css', 'zenkel-dom.js', 'zenkel.js'];
+    const files = ['index.html', 'zenkel.css', 'zenkel-first.css', 'zenkel-start.js', 'zenkel-dom.js', 'zenkel.js'];
     const sizes = files.map((name) => {
       const bytes = fs.readFileSync(path.join(path.dirname(page), name));
       return [name, bytes.length, zlib.gzipSync(bytes, { level: 9 }).length];
@@ -245,6 +248,6 @@ async function main() {
 }
 
 main().catch((error) => {
-  console.error(error.stack || String(error));
+  console.error(error.stack || String(error), error.cause || '');
   process.exit(1);
 });

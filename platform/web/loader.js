@@ -15,12 +15,3 @@ Module['instantiateWasm'] = function (imports, receiveInstance) {
 Module['onAbort'] = function (reason) {
   zenkelStopped('Zenkel Calculator has stopped. Reload the page to start it again.', reason);
 };
-
-function zenkelStopped(message, reason) {
-  console.error(String(reason));
-  const note = document.getElementById('zenkel-failed');
-  if (note && note.hidden) {
-    note.textContent = message;
-    note.hidden = false;
-  }
-}

@@ -50,6 +50,7 @@ var ZenkelDom = (function () {
   }
 
   async function next() {
+    retireFirstWindow();
     while (queue.length === 0) await new Promise((resolve) => { wake = resolve; });
     return queue.shift();
   }
@@ -73,23 +74,23 @@ var ZenkelDom = (function () {
     return value + 'px';
   }
 
-  // The dialog font at `pointSize`: the style sheet's family, so dialog
-  // units are measured in the font the controls are drawn in.
-  function font(pointSize) {
-    return pointSize + 'pt ' + getComputedStyle(document.body).fontFamily;
-  }
-
-  // "&&" is one ampersand; a single one underlines the next letter.
+  // "&&" is one ampersand; a single one underlines the next letter. The
+  // text between underlined letters is one text node, shaped as one run
+  // (as the same text is when the page itself writes it).
   function withMnemonic(element, text) {
     element.textContent = '';
+    let run = '';
     for (let i = 0; i < text.length; i++) {
       if (text[i] === '&' && i + 1 < text.length && text[i + 1] !== '&') {
+        if (run) element.appendChild(document.createTextNode(run));
+        run = '';
         make('u', '', element).textContent = text[++i];
       } else {
         if (text[i] === '&') i++;
-        element.appendChild(document.createTextNode(text[i] || ''));
+        run += text[i] || '';
       }
     }
+    if (run) element.appendChild(document.createTextNode(run));
   }
 
   function plain(text) {
@@ -113,11 +114,41 @@ var ZenkelDom = (function () {
     return 0;
   }
 
+  // Boxes whose sizes are the measure of `text` in the dialog font at
+  // `pointSize` (see the style sheet): the page's first window is drawn in
+  // the same boxes, so it and the program agree on the dialog units.
+  function unitBoxes(parent, pointSize, text) {
+    const measure = make('div', 'zk-measure', parent);
+    const across = make('span', 'zk-measure-x', measure);
+    const unitsX = make('div', 'zk-units-x', measure);
+    const down = make('span', 'zk-measure-y', unitsX);
+    const unitsY = make('div', 'zk-units-y', unitsX);
+    for (const span of [across, down]) {
+      span.textContent = text;
+      span.style.fontSize = pointSize + 'pt';
+    }
+    return { measure, unitsX, unitsY };
+  }
+
   function measureFont(pointSize, text) {
-    const context = document.createElement('canvas').getContext('2d');
-    context.font = font(pointSize);
-    const size = context.measureText(text);
-    return [Math.round(size.width), Math.ceil(size.fontBoundingBoxAscent + size.fontBoundingBoxDescent)];
+    const boxes = unitBoxes(document.body, pointSize, text);
+    const size = [Math.round(boxes.unitsX.getBoundingClientRect().height),
+      Math.ceil(boxes.unitsY.getBoundingClientRect().height)];
+    boxes.measure.remove();
+    return size;
+  }
+
+  // The main window drawn by the page before the program ran goes once the
+  // program has drawn its own, pictures included, beneath it.
+  let firstWindow = document.getElementById('zenkel-first');
+  function retireFirstWindow() {
+    // The page is busy (screen readers wait) until the program's window is up.
+    document.documentElement.removeAttribute('aria-busy');
+    if (!firstWindow) return;
+    const shown = firstWindow;
+    firstWindow = null;
+    const pictures = dialogs.length ? Array.from(dialogs[0].frame.querySelectorAll('img[src]')) : [];
+    Promise.all(pictures.map((picture) => picture.decode().catch(() => {}))).then(() => shown.remove());
   }
 
   // `keys` is the key table of the dialog itself, for when no control has the focus.
@@ -616,25 +647,13 @@ var ZenkelDom = (function () {
   }
 
   function programEnded() {
+    retireFirstWindow();
     const note = document.getElementById('zenkel-ended');
     if (note) note.hidden = false;
   }
 
-  // Served from a host, the page can be installed and keeps its files for
-  // use with no network. Opened from disk it needs neither, and a browser
-  // reads no manifest and runs no service worker from there.
-  if (/^https?:$/.test(location.protocol)) {
-    const manifest = make('link', '', document.head);
-    manifest.rel = 'manifest';
-    manifest.href = 'zenkel.webmanifest';
-    if ('serviceWorker' in navigator) {
-      navigator.serviceWorker.register('service-worker.js')
-        .catch((error) => console.warn('Zenkel Calculator will not work offline: ' + error));
-    }
-  }
-
   return {
-    next, load: ZenkelGrid.load, store, keyTable, measureFont, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
+    next, load: ZenkelGrid.load, store, keyTable, measureFont, unitBoxes, retireFirstWindow, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
     comboAdd, comboSelect, comboSelection, fillList, focus, showDefaultButton, openMenu, startMove, programEnded,
   };
 })();

@@ -100,7 +100,7 @@ var ZenkelLayout = (function () {
 
   function setNarrow(value) {
     narrow = value;
-    document.documentElement.classList.toggle('zk-narrow', value);
+    document.documentElement.style.setProperty('--zk-narrow', value ? '1' : '0');
   }
 
   function clamp(value, low, high) {

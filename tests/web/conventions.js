@@ -1,6 +1,6 @@
 // The page as the web's own tools and hosts judge it: a strict security
-// policy, hostile pastes, phone screens, axe-core, installation and offline
-// use. Usage: node conventions.js --page build/web/index.html
+// policy, hostile pastes, phone screens, axe-core, installation, offline
+// use, and the window it draws before the program runs. Usage: node conventions.js --page build/web/index.html
 //                                 [--cli path/to/native/zenkel-cli] SCENARIO
 'use strict';
 
@@ -449,6 +449,100 @@ const scenarios = {
       server.close();
       fs.rmSync(copy, { recursive: true, force: true });
     }
+  },
+
+  // The main window the page draws before the program runs is the
+  // program's own, box for box and text for text, on the desktop and on
+  // phones, in the page's font and in fonts that give other dialog units.
+  // Screen readers never meet it, it goes once the program has drawn its
+  // window, and where scripts are off or the program cannot load nothing
+  // is left of it.
+  async first_window_is_the_programs(browser) {
+    const cases = [
+      { viewport: DESKTOP }, ...PHONES.map((viewport) => ({ viewport })),
+      { viewport: DESKTOP, font: 'DejaVu Sans Mono' }, { viewport: PHONES[1], font: 'DejaVu Sans Mono' },
+      { viewport: DESKTOP, font: 'Liberation Sans' },
+    ];
+    // What the window shows: every element's box and text, the grid by rows.
+    const look = (page, ids) => page.evaluate((wanted) => {
+      const first = document.getElementById('zenkel-first');
+      const find = (id) => (first ? document.getElementById(id)
+        : id === 'zkp-main' ? document.querySelector('.zk-dialog') : document.getElementById(id.replace('zkp-', 'zk-')));
+      const table = find('zkp-table-6');
+      const rows = Array.from(table.querySelectorAll('.zk-grid-body > .zk-row'), (row) => row.textContent).slice(0, 30);
+      return {
+        units: [document.querySelector('.zk-units-x'), document.querySelector('.zk-units-y')]
+          .map((box) => (box ? box.getBoundingClientRect().height : null)),
+        elements: wanted.map((id) => {
+          const element = find(id);
+          const r = element.getBoundingClientRect();
+          const box = [r.left, r.top, r.width, element === table ? 0 : r.height].map((v) => Math.round(v * 64) / 64);
+          return `${id} ${box.join(',')} ${element === table ? '' : element.textContent.slice(0, 40)}`;
+        }),
+        rows,
+      };
+    }, ids);
+    const withFont = async (page, font) => {
+      if (font) {
+        await page.evaluateOnNewDocument((family) => {
+          const sheet = new CSSStyleSheet();
+          sheet.replaceSync(`body { font-family: "${family}"; }`);
+          document.adoptedStyleSheets = [sheet];
+        }, font);
+      }
+    };
+    const units = new Set();
+    for (const { viewport, font } of cases) {
+      const context = `${viewport.width}x${viewport.height}${font ? ', ' + font : ''}`;
+      // The page alone: its first script never arrives, so the program never starts.
+      const alone = await blankPage(browser);
+      await alone.setViewport(viewport);
+      await withFont(alone, font);
+      await alone.setRequestInterception(true);
+      alone.on('request', (request) => (request.url().endsWith('/zenkel-start.js') ? request.abort() : request.continue()));
+      await alone.goto(h.fileUrl(options.page), { waitUntil: 'load' });
+      await alone.evaluate(() => document.fonts.ready);
+      assert.equal(await alone.$eval('.zk-first-window', (e) => getComputedStyle(e).display), 'block',
+        `${context}: the page draws no first window`);
+      const ids = await alone.$$eval('#zenkel-first [id^="zkp-"]', (elements) => elements.map((e) => e.id));
+      const drawn = await look(alone, ids);
+      const tree = JSON.stringify(await alone.accessibility.snapshot());
+      assert.ok(!/"role":"(dialog|table|combobox|button|textbox)"/.test(tree), `${context}: screen readers see the first window: ${tree.slice(0, 300)}`);
+      await alone.close();
+
+      const page = await blankPage(browser);
+      await page.setViewport(viewport);
+      await withFont(page, font);
+      await page.goto(h.fileUrl(options.page), { waitUntil: 'load' });
+      await page.waitForSelector(h.dialogSelector(MAIN));
+      await h.idle(page);
+      assert.equal(await page.$('#zenkel-first'), null, `${context}: the first window stayed`);
+      const program = await look(page, ids);
+      assert.deepEqual(drawn.elements, program.elements, `${context}: the first window is not the program's`);
+      assert.deepEqual(drawn.rows, program.rows, `${context}: the first window's grid is not the program's`);
+      assert.deepEqual(page.problems, []);
+      units.add(drawn.units.join('x'));
+      await page.close();
+    }
+    assert.ok(units.size > 1, `every font gave the same units: ${[...units]}`);
+
+    // Without scripts the page says it needs them, and shows no window.
+    const still = await browser.newPage();
+    await still.setJavaScriptEnabled(false);
+    await still.goto(h.fileUrl(options.page), { waitUntil: 'load' });
+    assert.deepEqual(await still.evaluate(() => [getComputedStyle(document.getElementById('zenkel-first')).display,
+      document.getElementById('zenkel-noscript').getClientRects().length > 0]), ['none', true]);
+    await still.close();
+
+    // If the program cannot load, the page says so, and shows no window.
+    const broken = await blankPage(browser);
+    await broken.setRequestInterception(true);
+    broken.on('request', (request) => (request.url().endsWith('/zenkel.js') ? request.abort() : request.continue()));
+    await broken.goto(h.fileUrl(options.page), { waitUntil: 'load' });
+    await broken.waitForSelector('#zenkel-failed:not([hidden])');
+    assert.match(await broken.$eval('#zenkel-failed', (p) => p.textContent), /cannot start.*zenkel\.js/);
+    assert.equal(await broken.$('#zenkel-first'), null);
+    await broken.close();
   },
 
   async about_box_releases_its_image(browser) {

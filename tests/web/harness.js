@@ -25,7 +25,8 @@ const COMBAT = P.Template.IDD_COMBAT_LEVEL;
 // test can wait until the program has handled every event and waits again:
 // window.__zenkelIdle(). The program handles an event within the task that
 // wakes it, so at the start of a later task it either waits or has ended;
-// a grid still writing the rows out of view is marked busy.
+// a grid still writing the rows out of view is marked busy, and the window
+// the page drew before the program goes once the program's own is drawn.
 function idleHook() {
   let dom;
   let waiting = false;
@@ -52,7 +53,7 @@ function idleHook() {
   // queued before it (timers keep their order).
   window.__zenkelIdle = () => new Promise((resolve) => {
     const check = () => {
-      if ((waiting || ended) && !document.querySelector('[aria-busy="true"]')) resolve();
+      if ((waiting || ended) && !document.querySelector('[aria-busy="true"]') && !document.getElementById('zenkel-first')) resolve();
       else setTimeout(check, 4);
     };
     setTimeout(check, 0);
