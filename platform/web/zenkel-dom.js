@@ -653,7 +653,7 @@ var ZenkelDom = (function () {
   }
 
   return {
-    next, load: ZenkelGrid.load, store, keyTable, measureFont, unitBoxes, retireFirstWindow, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
+    next, load: ZenkelGrid.load, store, keyTable, measureFont, unitBoxes, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
     comboAdd, comboSelect, comboSelection, fillList, focus, showDefaultButton, openMenu, startMove, programEnded,
   };
 })();
