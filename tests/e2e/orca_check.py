@@ -50,7 +50,10 @@ def steps(front_end):
         Step("Tab", r"^Current XP (text|entry)"),
         Step("1 5 0 0"),
         # The level the recalculation found, told without moving the focus.
-        Step("Return", *([r"Level: 11"] if page else [])),
+        # Orca now and then prunes it from its queue while it still works
+        # through the table events of the grid's rewrite (about one run in
+        # five on the page); Enter again tells the level again, with no rewrite.
+        Step("Return", *([r"Level: 11"] if page else []), again=page),
         Step("Tab", r"^Progress table", r"table with \d+ rows \d+ columns"),
         *grid_row,
         Step("Tab", r"^Combat Level push button"),

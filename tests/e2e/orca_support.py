@@ -86,12 +86,15 @@ def stop_group(process):
 class Step:
     """Keys to press (None: the program opening), and patterns that must each
     match a line spoken before the next step. `quiet` is how long Orca must
-    have said nothing more before the next keys are pressed."""
+    have said nothing more before the next keys are pressed. With `again`,
+    keys not heard are pressed once more (and the step says so)."""
 
-    def __init__(self, keys, *expected, quiet=0.5):
+    def __init__(self, keys, *expected, quiet=0.5, again=False):
         self.keys = keys
         self.expected = [re.compile(pattern) for pattern in expected]
         self.quiet = quiet
+        self.again = again
+        self.pressed_again = False
         self.started = None
         self.spoken = []
 
@@ -234,6 +237,10 @@ def run_steps(orca, steps, opening_wait):
         step.started = now()
         press(step.keys)
         orca.await_step(step, 15 if step.expected else 5)
+        if step.again and not step.heard(orca.spoken()):
+            step.pressed_again = True
+            press(step.keys)
+            orca.await_step(step, 15)
     return now()
 
 
@@ -245,7 +252,8 @@ def judge(orca, steps, ended):
     failures = []
     for index, step in enumerate(steps):
         step.spoken = [text for stamp, text in lines if bounds[index] <= stamp < bounds[index + 1]]
-        print("%-14s %s" % (step.keys or "(opening)", " | ".join(step.spoken)))
+        print("%-14s %s%s" % (step.keys or "(opening)", " | ".join(step.spoken),
+                              " (heard when pressed again)" if step.pressed_again else ""))
         for pattern in step.expected:
             if not any(pattern.search(text) for text in step.spoken):
                 failures.append('after %s: nothing spoken matches "%s" (spoken: %s)'
