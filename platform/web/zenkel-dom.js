@@ -139,14 +139,16 @@ var ZenkelDom = (function () {
   }
 
   // The main window drawn by the page before the program ran goes once the
-  // program has drawn its own, pictures included, beneath it.
-  let firstWindow = document.getElementById('zenkel-first');
+  // program has drawn its own, pictures included, beneath it. Until then the
+  // page is busy, and screen readers wait. Done once, at the program's first
+  // wait for an event.
+  let firstWindowRetired = false;
   function retireFirstWindow() {
-    // The page is busy (screen readers wait) until the program's window is up.
+    if (firstWindowRetired) return;
+    firstWindowRetired = true;
     document.documentElement.removeAttribute('aria-busy');
-    if (!firstWindow) return;
-    const shown = firstWindow;
-    firstWindow = null;
+    const shown = document.getElementById('zenkel-first');
+    if (!shown) return;
     const pictures = dialogs.length ? Array.from(dialogs[0].frame.querySelectorAll('img[src]')) : [];
     Promise.all(pictures.map((picture) => picture.decode().catch(() => {}))).then(() => shown.remove());
   }
