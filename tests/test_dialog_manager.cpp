@@ -160,6 +160,16 @@ TEST(DialogManager, ARightClickOpensTheWindowMenuOnlyOnTheBackgroundAndStatics)
     EXPECT_EQ(common::RightClickOn(&Items[3]), RightClick::Nothing);     // a button
 }
 
+TEST(DialogManager, ARefusalTipSitsUnderTheFieldAtTheCaret)
+{
+    using common::TipPlace;
+    EXPECT_EQ(common::RefusalTipPlace(100, 20, 37), (TipPlace{37, 20}));
+    // A caret scrolled out of a narrow field does not take the tip with it.
+    EXPECT_EQ(common::RefusalTipPlace(100, 20, 140), (TipPlace{100, 20}));
+    EXPECT_EQ(common::RefusalTipPlace(100, 20, -5), (TipPlace{0, 20}));
+    EXPECT_EQ(common::RefusalSpoken, std::string(common::RefusalTitle) + ". " + std::string(common::RefusalText));
+}
+
 TEST(DialogManager, DialogUnitsFollowTheFont)
 {
     // An alphabet 312 pixels wide is 6 a letter on average, 3 for half of it

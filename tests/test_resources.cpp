@@ -165,6 +165,26 @@ TEST_F(Resources, WhatAScreenReaderReadsHasAName)
     }
 }
 
+// The level is heard with the XP field it comes from; the rating window's
+// labels name the fields after them and describe none before them.
+TEST_F(Resources, OnlyTheXpFieldIsDescribedAndByTheLevel)
+{
+    for (const int id : Dialogs) {
+        const DialogTemplate& tmpl = *FindDialogTemplate(id);
+        for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
+            SCOPED_TRACE(testing::Message()
+                         << "dialog " << id << ", control " << i << " (id " << tmpl.items[i].id << ")");
+            const auto by = common::DescribedBy(tmpl.items, i);
+            if (id == IDD_MAIN && tmpl.items[i].id == IDC_XP_EDIT) {
+                ASSERT_TRUE(by.has_value());
+                EXPECT_EQ(tmpl.items[*by].id, IDC_LEVEL_LABEL);
+            } else {
+                EXPECT_EQ(by, std::nullopt);
+            }
+        }
+    }
+}
+
 TEST_F(Resources, EveryPictureAndStringTheProgramAsksForExists)
 {
     EXPECT_FALSE(FindResourceData(ResourceKind::Icon, IDR_MAINFRAME).empty());

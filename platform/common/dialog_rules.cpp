@@ -175,6 +175,23 @@ std::optional<std::string> AccessibleName(std::span<const DialogItem> items, std
     return std::string(text.substr(first, text.find_last_not_of(Blanks) - first + 1));
 }
 
+std::optional<std::size_t> DescribedBy(std::span<const DialogItem> items, std::size_t index)
+{
+    const auto isField = [&](std::size_t i) {
+        return items[i].controlClass == ControlClass::Edit || items[i].controlClass == ControlClass::ComboBox;
+    };
+    const std::size_t next = index + 1;
+    if (!isField(index) || next >= items.size() || items[next].controlClass != ControlClass::Static)
+        return std::nullopt;
+    const DWORD type = items[next].style & SS_TYPEMASK;
+    if (type == SS_ICON || type == SS_BITMAP)
+        return std::nullopt;
+    // A static just before a field without a name of its own is its label.
+    if (next + 1 < items.size() && isField(next + 1) && items[next + 1].accessibleName.empty())
+        return std::nullopt;
+    return next;
+}
+
 RightClick RightClickOn(const DialogItem* item)
 {
     if (!item || item->controlClass == ControlClass::Static)
@@ -190,6 +207,11 @@ bool TakesDigitsOnly(const DialogItem& item)
 bool AllDigits(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+TipPlace RefusalTipPlace(int fieldWidth, int fieldHeight, int caretX)
+{
+    return {std::clamp(caretX, 0, std::max(fieldWidth, 0)), std::max(fieldHeight, 0)};
 }
 
 std::vector<MenuEntry> StandardSystemMenu()

@@ -87,6 +87,11 @@ KeyDecision DecideKey(std::span<const DialogItem> items, std::optional<std::size
 // text static i shows now, which may have changed since the dialog opened.
 std::optional<std::string> AccessibleName(std::span<const DialogItem> items, std::size_t index,
                                           const std::function<std::string_view(std::size_t)>& staticText);
+// The static whose text a screen reader tells along with edit or combobox
+// `index` (as its description): the text static just after it, when that
+// static is no label of the control after it. A field and what it yields
+// (a value and the level it comes to) are then heard together.
+std::optional<std::size_t> DescribedBy(std::span<const DialogItem> items, std::size_t index);
 // What a right click opens: on the dialog's background (no item) or a
 // static, the window menu; in an edit, the edit's own menu; on other
 // controls, nothing.
@@ -98,6 +103,25 @@ bool TakesDigitsOnly(const DialogItem& item);
 // control's own limit, so one paste reads the same on every backend.
 inline constexpr int EditTextLimit = 32767;
 bool AllDigits(std::string_view text);
+
+// A typed character that a digits-only edit refuses is told by a tip beside
+// the field, in the system edit control's words: a title and a line of text,
+// which a screen reader hears as RefusalSpoken. The tip's top-left corner is
+// just under the field at the caret, kept within the field's width; it goes
+// after RefusalTipMilliseconds, or sooner when the field takes a character
+// or loses the focus. A further refused character shows it for the whole
+// time again.
+inline constexpr std::string_view RefusalTitle = "Unacceptable character";
+inline constexpr std::string_view RefusalText = "You can only type a number here.";
+inline constexpr std::string_view RefusalSpoken = "Unacceptable character. You can only type a number here.";
+inline constexpr int RefusalTipMilliseconds = 5000;
+struct TipPlace {
+    int x;  // in the field's own pixels, from its top-left corner
+    int y;
+
+    bool operator==(const TipPlace&) const = default;
+};
+TipPlace RefusalTipPlace(int fieldWidth, int fieldHeight, int caretX);
 
 // One entry of a system menu, as AppendMenu gave it.
 struct MenuEntry {
