@@ -1,7 +1,7 @@
 #include "platform/qt/accessible.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QAccessibleObject>
@@ -18,254 +18,11 @@
 #include "platform/qt/combo_box.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/list_view.h"
+#include "platform/qt/list_view_accessible.h"
+#include "platform/qt/notice.h"
 
 namespace qtbackend {
 namespace {
-
-// One cell of the grid, or one of its column headings (row -1).
-class GridCellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface {
-public:
-    GridCellAccessible(ListView* view, int row, int column) : m_view(view), m_row(row), m_column(column) {}
-
-    bool isValid() const override
-    {
-        return m_view && m_column < m_view->model()->columnCount() && m_row < m_view->model()->rowCount();
-    }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind != QAccessible::Name || !isValid())
-            return {};
-        if (m_row < 0)
-            return m_view->model()->headerData(m_column, Qt::Horizontal, Qt::DisplayRole).toString();
-        return m_view->model()->index(m_row, m_column).data(Qt::DisplayRole).toString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        if (m_row < 0) {
-            const QHeaderView* header = m_view->horizontalHeader();
-            const QRect section(header->sectionViewportPosition(m_column), 0, header->sectionSize(m_column),
-                                header->height());
-            return QRect(header->viewport()->mapToGlobal(section.topLeft()), section.size());
-        }
-        const QRect cell = m_view->visualRect(m_view->model()->index(m_row, m_column));
-        return QRect(m_view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
-    }
-
-    QAccessible::Role role() const override { return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        state.readOnly = true;
-        if (m_row >= 0) {
-            state.selectable = true;
-            state.selected = isSelected();
-        }
-        const QRect shown = m_view->viewport()->rect();
-        if (m_row >= 0 && !shown.intersects(m_view->visualRect(m_view->model()->index(m_row, m_column))))
-            state.invisible = state.offscreen = true;
-        return state;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::TableCellInterface ? static_cast<QAccessibleTableCellInterface*>(this) : nullptr;
-    }
-
-    bool isSelected() const override
-    {
-        return isValid() && m_row >= 0 && m_view->selectionModel() &&
-               m_view->selectionModel()->isSelected(m_view->model()->index(m_row, m_column));
-    }
-    QList<QAccessibleInterface*> columnHeaderCells() const override;
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return m_column; }
-    int rowIndex() const override { return m_row; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
-
-private:
-    QPointer<ListView> m_view;
-    int m_row;
-    int m_column;
-};
-
-// The grid as a table: its column headings, then its cells row by row. The
-// vertical header is hidden, so it is not part of what a reader meets; a grid
-// without rows still has its headings.
-class GridAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
-public:
-    explicit GridAccessible(ListView* view) : QAccessibleWidget(view, QAccessible::Table) {}
-    ~GridAccessible() override { Forget(); }
-
-    ListView* View() const { return static_cast<ListView*>(widget()); }
-    int Rows() const { return View()->model()->rowCount(); }
-    int Columns() const { return View()->model()->columnCount(); }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TableInterface)
-            return static_cast<QAccessibleTableInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
-    int childCount() const override { return Columns() * (Rows() + 1); }
-    QAccessibleInterface* child(int index) const override
-    {
-        const int columns = Columns();
-        if (index < 0 || columns == 0 || index >= childCount())
-            return nullptr;
-        return Cell(index / columns - 1, index % columns);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        // The view's own child widgets (header, viewport, scroll bars) also
-        // have the grid as parent; only its cells have an index here.
-        const auto* cell = dynamic_cast<const GridCellAccessible*>(child);
-        if (!cell || cell->parent() != this)
-            return -1;
-        return (cell->rowIndex() + 1) * Columns() + cell->columnIndex();
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        const QPoint inViewport = View()->viewport()->mapFromGlobal(QPoint(x, y));
-        const QModelIndex index = View()->indexAt(inViewport);
-        if (index.isValid())
-            return Cell(index.row(), index.column());
-        const QHeaderView* header = View()->horizontalHeader();
-        const QPoint inHeader = header->viewport()->mapFromGlobal(QPoint(x, y));
-        if (header->viewport()->rect().contains(inHeader)) {
-            const int column = header->logicalIndexAt(inHeader.x());
-            if (column >= 0)
-                return Cell(-1, column);
-        }
-        return nullptr;
-    }
-    QAccessibleInterface* focusChild() const override
-    {
-        const QModelIndex current = View()->currentIndex();
-        return current.isValid() && View()->hasFocus() ? Cell(current.row(), current.column()) : nullptr;
-    }
-
-    // QAccessibleTableInterface
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
-    QAccessibleInterface* cellAt(int row, int column) const override
-    {
-        if (column < 0 || column >= Columns())
-            return nullptr;
-        // Readers find a column's header through the cell in its first row;
-        // in a grid without rows the header answers for that cell.
-        if (row == 0 && Rows() == 0)
-            return Cell(-1, column);
-        if (row < 0 || row >= Rows())
-            return nullptr;
-        return Cell(row, column);
-    }
-    int columnCount() const override { return Columns(); }
-    int rowCount() const override { return Rows(); }
-    QString columnDescription(int column) const override
-    {
-        return View()->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    }
-    QString rowDescription(int) const override { return {}; }
-    int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
-    QList<QAccessibleInterface*> selectedCells() const override
-    {
-        QList<QAccessibleInterface*> cells;
-        if (const QItemSelectionModel* selection = View()->selectionModel()) {
-            for (const QModelIndex& index : selection->selectedIndexes())
-                cells.append(Cell(index.row(), index.column()));
-        }
-        return cells;
-    }
-    int selectedColumnCount() const override { return 0; }
-    QList<int> selectedColumns() const override { return {}; }
-    int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
-    QList<int> selectedRows() const override
-    {
-        QList<int> rows;
-        if (const QItemSelectionModel* selection = View()->selectionModel()) {
-            for (const QModelIndex& index : selection->selectedRows())
-                rows.append(index.row());
-        }
-        return rows;
-    }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int row) const override
-    {
-        return View()->selectionModel() && View()->selectionModel()->isRowSelected(row, QModelIndex());
-    }
-    bool selectRow(int row) override
-    {
-        if (row < 0 || row >= Rows())
-            return false;
-        View()->selectRow(row);
-        return true;
-    }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int row) override
-    {
-        if (!View()->selectionModel() || row < 0 || row >= Rows())
-            return false;
-        View()->selectionModel()->select(View()->model()->index(row, 0),
-                                         QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-        return true;
-    }
-    bool unselectColumn(int) override { return false; }
-
-    // Whatever changed, the cells handed out so far may name places that are
-    // gone: they are dropped, and made again when asked for.
-    void modelChange(QAccessibleTableModelChangeEvent*) override { Forget(); }
-
-private:
-    QAccessibleInterface* Cell(int row, int column) const
-    {
-        const long long key = static_cast<long long>(row + 1) * 0x10000 + column;
-        if (const auto found = m_cells.find(key); found != m_cells.end())
-            return QAccessible::accessibleInterface(found->second);
-        auto* cell = new GridCellAccessible(View(), row, column);
-        m_cells.emplace(key, QAccessible::registerAccessibleInterface(cell));
-        return cell;
-    }
-
-    void Forget()
-    {
-        for (const auto& [key, id] : m_cells)
-            QAccessible::deleteAccessibleInterface(id);
-        m_cells.clear();
-    }
-
-    mutable std::unordered_map<long long, QAccessible::Id> m_cells;
-};
-
-QList<QAccessibleInterface*> GridCellAccessible::columnHeaderCells() const
-{
-    QAccessibleInterface* grid = parent();
-    if (!grid || !isValid())
-        return {};
-    if (m_row < 0)
-        return {const_cast<GridCellAccessible*>(this)};
-    return {grid->child(m_column)};
-}
 
 // One line of text to read, never to edit: the read-only fields and the
 // current item of the drop-down list. Readers take the text interface for
@@ -444,9 +201,23 @@ public:
 };
 
 // A dialog under a modal one takes no input, and says so.
+// Its notice is told as the application's, not as one of its controls.
 class DialogAccessible final : public QAccessibleWidget {
 public:
     explicit DialogAccessible(DialogWindow* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {}
+
+    int childCount() const override { return static_cast<int>(Controls().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const auto controls = Controls();
+        return index >= 0 && index < std::ssize(controls) ? controls[static_cast<std::size_t>(index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto controls = Controls();
+        const auto found = std::find(controls.begin(), controls.end(), child);
+        return found == controls.end() ? -1 : static_cast<int>(found - controls.begin());
+    }
 
     QAccessible::State state() const override
     {
@@ -455,36 +226,70 @@ public:
             state.disabled = true;
         return state;
     }
+
+private:
+    std::vector<QAccessibleInterface*> Controls() const
+    {
+        std::vector<QAccessibleInterface*> controls;
+        const QWidget* notice = static_cast<DialogWindow*>(widget())->SpokenNotice();
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* control = QAccessibleWidget::child(i);
+            if (control && control->object() != notice)
+                controls.push_back(control);
+        }
+        return controls;
+    }
 };
 
-// The application's windows, with the window menu while it is open: a popup
-// is not among Qt's own list of the application's windows.
+// A dialog's notice, as one of the application's own objects: a reader
+// says the dialog's name before an object inside it that is not focused.
+class NoticeAccessible final : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(Notice* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
+
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+};
+
+// The application's windows, then the window menu while it is open (a popup
+// is not among Qt's own list of the application's windows), then the
+// notices being told.
 class ApplicationAccessible final : public QAccessibleApplication {
 public:
-    int childCount() const override { return QAccessibleApplication::childCount() + (OpenMenuInterface() ? 1 : 0); }
+    int childCount() const override { return QAccessibleApplication::childCount() + static_cast<int>(Extras().size()); }
     QAccessibleInterface* child(int index) const override
     {
         const int windows = QAccessibleApplication::childCount();
-        if (index == windows)
-            return OpenMenuInterface();
-        return QAccessibleApplication::child(index);
+        if (index < windows)
+            return QAccessibleApplication::child(index);
+        const auto extras = Extras();
+        const auto extra = static_cast<std::size_t>(index - windows);
+        return extra < extras.size() ? extras[extra] : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        const QAccessibleInterface* menu = OpenMenuInterface();
-        if (child && child == menu)
-            return QAccessibleApplication::childCount();
+        const auto extras = Extras();
+        const auto found = std::find(extras.begin(), extras.end(), child);
+        if (child && found != extras.end())
+            return QAccessibleApplication::childCount() + static_cast<int>(found - extras.begin());
         return QAccessibleApplication::indexOfChild(child);
     }
 
 private:
-    static QAccessibleInterface* OpenMenuInterface()
+    static std::vector<QAccessibleInterface*> Extras()
     {
-        for (DialogWindow* running : RunningDialogWindows()) {
-            if (QMenu* menu = running->OpenMenu())
-                return QAccessible::queryAccessibleInterface(menu);
+        std::vector<QAccessibleInterface*> extras;
+        const auto running = RunningDialogWindows();
+        for (DialogWindow* dialog : running) {
+            if (QMenu* menu = dialog->OpenMenu()) {
+                extras.push_back(QAccessible::queryAccessibleInterface(menu));
+                break;
+            }
         }
-        return nullptr;
+        for (DialogWindow* dialog : running) {
+            if (dialog->SpokenNotice()->isVisible())
+                extras.push_back(QAccessible::queryAccessibleInterface(dialog->SpokenNotice()));
+        }
+        return extras;
     }
 };
 
@@ -497,58 +302,15 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     if (auto* combo = dynamic_cast<ComboBox*>(object))
         return new ComboAccessible(combo);
     if (auto* view = dynamic_cast<ListView*>(object))
-        return new GridAccessible(view);
+        return MakeListViewAccessible(view);
+    if (auto* notice = dynamic_cast<Notice*>(object))
+        return new NoticeAccessible(notice);
     if (auto* dialog = dynamic_cast<DialogWindow*>(object))
         return new DialogAccessible(dialog);
     return nullptr;
 }
 
 }  // namespace
-
-void NotifyEnabledChanged(QWidget* dialog)
-{
-    if (!dialog || !QAccessible::isActive())
-        return;
-    QAccessible::State changed;
-    changed.disabled = true;
-    QAccessibleStateChangeEvent event(dialog, changed);
-    QAccessible::updateAccessibility(&event);
-}
-
-void NotifyCurrentItemChanged(QComboBox* combo)
-{
-    // The list's selection follows the box's current item, also while the
-    // list is closed, so that only the current item reads as selected.
-    QAbstractItemView* list = combo->view();
-    const QModelIndex current = combo->model()->index(combo->currentIndex(), combo->modelColumn());
-    if (list->selectionModel()) {
-        if (current.isValid())
-            list->selectionModel()->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-        else
-            list->selectionModel()->clear();
-    }
-    if (!QAccessible::isActive() || !current.isValid() || !combo->hasFocus() || list->isVisible())
-        return;
-    // A change of the closed box is told as the list's selection moving to
-    // the new item, and that item taking the focus: a reader follows the
-    // focus, and says the item.
-    QAccessibleEvent selection(list, QAccessible::Selection);
-    selection.setChild(current.row());
-    QAccessible::updateAccessibility(&selection);
-    QAccessibleEvent focus(list, QAccessible::Focus);
-    focus.setChild(current.row());
-    QAccessible::updateAccessibility(&focus);
-}
-
-void NotifyFocusBack(QWidget* widget)
-{
-    // The widget never lost the keyboard focus to the popup, so Qt tells no
-    // focus change; a reader would still sit on the popup's item.
-    if (!widget || !QAccessible::isActive() || !widget->hasFocus())
-        return;
-    QAccessibleEvent focus(widget, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
-}
 
 void InstallAccessibleInterfaces()
 {

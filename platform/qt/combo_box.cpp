@@ -2,21 +2,37 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
-#include "platform/qt/accessible.h"
+#include "platform/qt/accessible_events.h"
 
 namespace qtbackend {
 
 ComboBox::ComboBox(QWidget* parent, std::function<void()> onUserChange) : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, [this, notify = std::move(onUserChange)](int) {
+        KeepListOnCurrentItem();
         NotifyCurrentItemChanged(this);
         if (!m_quiet)
             notify();
     });
+}
+
+void ComboBox::KeepListOnCurrentItem()
+{
+    // The list's selection follows the box's current item, also while the
+    // list is closed, so that only the current item reads as selected.
+    QItemSelectionModel* selection = view()->selectionModel();
+    if (!selection)
+        return;
+    const QModelIndex current = model()->index(currentIndex(), modelColumn());
+    if (current.isValid())
+        selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
+    else
+        selection->clear();
 }
 
 void ComboBox::AddString(const QString& text)

@@ -24,6 +24,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void KeepListOnCurrentItem();
     void TypeAhead(const QString& text);
 
     bool m_quiet = false;  // the program is changing the list

@@ -16,9 +16,10 @@
 #include <QWindow>
 
 #include "platform/dialog.h"
-#include "platform/qt/accessible.h"
+#include "platform/qt/accessible_events.h"
 #include "platform/qt/combo_box.h"
 #include "platform/qt/list_view.h"
+#include "platform/qt/notice.h"
 #include "platform/qt/x11_events.h"
 
 namespace qtbackend {
@@ -72,6 +73,7 @@ DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* ow
     setFixedSize(m_units.X(tmpl.cx), m_units.Y(tmpl.cy));
 
     installEventFilter(this);
+    m_notice = new Notice(this);
     QWidget* previous = nullptr;
     for (const DialogItem& item : tmpl.items) {
         QWidget* widget = CreateControl(item);
@@ -87,8 +89,10 @@ DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* ow
             previous = widget;
         }
     }
-    for (std::size_t i = 0; i < m_widgets.size(); ++i)
+    for (std::size_t i = 0; i < m_widgets.size(); ++i) {
         UpdateAccessibleName(i);
+        UpdateAccessibleDescription(i);
+    }
 }
 
 DialogWindow::~DialogWindow()
@@ -224,6 +228,25 @@ void DialogWindow::UpdateAccessibleName(std::size_t index)
         static_cast<QComboBox*>(m_widgets[index])->view()->setAccessibleName(name);
 }
 
+void DialogWindow::UpdateAccessibleDescription(std::size_t index)
+{
+    const std::optional<std::size_t> by = common::DescribedBy(Items(), index);
+    if (!by)
+        return;
+    QWidget* described = m_widgets[index];
+    const QString text = ToQString(Control(*by).text).trimmed();
+    // Each new text is told, even one the same as before: a recalculation
+    // that comes to the same level is still heard to have been done.
+    described->setAccessibleDescription(text);
+    // A reader tells a description as the field takes the focus, and when
+    // asked where it is; a new text while the field has the focus (it was
+    // just worked out from what was typed there) is told as it comes. Each
+    // new text is told, even one the same as before: a recalculation that
+    // comes to the same level is still heard to have been done.
+    if (described->hasFocus())
+        m_notice->Tell(text);
+}
+
 std::vector<DialogWindow*> RunningDialogWindows()
 {
     std::vector<DialogWindow*> windows;
@@ -277,6 +300,8 @@ void DialogWindow::ShowText(std::size_t index, std::string_view text)
             static_cast<QLabel*>(widget)->setText(ToQString(text));
             if (index + 1 < m_widgets.size())
                 UpdateAccessibleName(index + 1);
+            if (index > 0)
+                UpdateAccessibleDescription(index - 1);
             break;
         }
         case ControlClass::Edit:
@@ -440,12 +465,34 @@ bool DialogWindow::HandleKey(std::optional<std::size_t> target, const QKeyEvent&
     if (target && common::TakesDigitsOnly(Items()[*target])) {
         const QString text = key.text();
         const bool command = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!command && !text.isEmpty() && text.front().isPrint() && !common::AllDigits(text.toStdString())) {
-            QApplication::beep();
-            return true;
+        if (!command && !text.isEmpty() && text.front().isPrint()) {
+            if (!common::AllDigits(text.toStdString())) {
+                RefuseCharacter(*target);
+                return true;
+            }
+            HideRefusalTip();
         }
     }
     return false;
+}
+
+void DialogWindow::RefuseCharacter(std::size_t index)
+{
+    QApplication::beep();
+    auto* field = static_cast<QLineEdit*>(m_widgets[index]);
+    const int caretX = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    const common::TipPlace place = common::RefusalTipPlace(field->width(), field->height(), caretX);
+    if (!m_refusalTip)
+        m_refusalTip = std::make_unique<Tip>();
+    m_refusalTip->Show(ToQString(common::RefusalTitle), ToQString(common::RefusalText),
+                       field->mapToGlobal(QPoint(place.x, place.y)), common::RefusalTipMilliseconds);
+    m_notice->Tell(ToQString(common::RefusalSpoken));
+}
+
+void DialogWindow::HideRefusalTip()
+{
+    if (m_refusalTip)
+        m_refusalTip->hide();
 }
 
 bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
@@ -459,11 +506,16 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
             return HandleKey(target, *static_cast<QKeyEvent*>(event));
         case QEvent::InputMethod:
             if (target && common::TakesDigitsOnly(Items()[*target]) &&
-                !common::AllDigits(static_cast<QInputMethodEvent*>(event)->commitString().toStdString()))
+                !common::AllDigits(static_cast<QInputMethodEvent*>(event)->commitString().toStdString())) {
+                RefuseCharacter(*target);
                 return true;
+            }
             break;
         case QEvent::FocusIn:
             UpdateDefaultButtonLook();
+            break;
+        case QEvent::FocusOut:
+            HideRefusalTip();
             break;
         case QEvent::ContextMenu:
             // Some window systems follow the Menu key with a context-menu

@@ -4,6 +4,7 @@
 // system menu shown, and paint requests routed to the window object.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -19,6 +20,9 @@ class CWnd;
 class QMenu;
 
 namespace qtbackend {
+
+class Notice;
+class Tip;
 
 class DialogWindow final : public QDialog, public common::DialogManager {
 public:
@@ -51,6 +55,8 @@ public:
     bool InPaint() const { return m_inPaint; }
     // A modal dialog runs above this one.
     bool Blocked() const;
+    // What this dialog tells readers as it happens.
+    Notice* SpokenNotice() const { return m_notice; }
 
 protected:
     void OnEnd(int result) override;
@@ -62,6 +68,10 @@ protected:
 private:
     QWidget* CreateControl(const DialogItem& item);
     void UpdateAccessibleName(std::size_t index);
+    void UpdateAccessibleDescription(std::size_t index);
+    // A typed character that digits-only field `index` does not take.
+    void RefuseCharacter(std::size_t index);
+    void HideRefusalTip();
     // The key goes to control `target` (nothing: to the dialog itself).
     bool HandleKey(std::optional<std::size_t> target, const QKeyEvent& key);
     void FocusControl(std::size_t index, bool forward);
@@ -77,6 +87,8 @@ private:
     QMenu* m_openMenu = nullptr;
     bool m_openMenuByKeyboard = false;
     bool m_inPaint = false;
+    Notice* m_notice = nullptr;  // tells what is worked out as it changes
+    std::unique_ptr<Tip> m_refusalTip;
 };
 
 // The windows of the running dialogs, innermost last.

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QStyleOptionHeader>
 
+#include "platform/qt/accessible_events.h"
 #include "platform/qt/handles.h"
 
 namespace qtbackend {
@@ -165,6 +166,26 @@ ListView::ListView(QWidget* parent, int rowHeight) : QTableView(parent), m_model
     // Until the window sets them, the list looks as the style draws it.
     looks.background = looks.textBackground = ToColorRef(palette().color(QPalette::Base));
     looks.textColour = ToColorRef(palette().color(QPalette::Text));
+}
+
+// Qt's table view tells of these changes by an index that counts the
+// hidden vertical header as a column, so readers would name a cell further
+// along each row; they are told here by the cells themselves instead.
+void ListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid() && hasFocus())
+        NotifyCurrentCell(this, current);
+}
+
+void ListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    // As Qt does, the first cell of each change stands for the whole range.
+    for (const QItemSelection* change : {&selected, &deselected}) {
+        if (!change->isEmpty())
+            NotifyCellSelection(this, change->front().topLeft());
+    }
 }
 
 void ListView::ApplyColumnWidths()

@@ -46,6 +46,10 @@ public:
     void SetRedraw(bool redraw) override { m_model.SetRedraw(redraw); }
     void ShowLooks() override;
 
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
 private:
     void ApplyColumnWidths();
 

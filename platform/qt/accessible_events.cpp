@@ -1,0 +1,78 @@
+#include "platform/qt/accessible_events.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+
+namespace qtbackend {
+namespace {
+
+// The interface of one cell, as the table's own accessible hands it out.
+QAccessibleInterface* CellInterface(QAbstractItemView* view, const QModelIndex& index)
+{
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* cells = table ? table->tableInterface() : nullptr;
+    return cells && index.isValid() ? cells->cellAt(index.row(), index.column()) : nullptr;
+}
+
+}  // namespace
+
+void NotifyEnabledChanged(QWidget* dialog)
+{
+    if (!dialog || !QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(dialog, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void NotifyCurrentItemChanged(QComboBox* combo)
+{
+    QAbstractItemView* list = combo->view();
+    const QModelIndex current = combo->model()->index(combo->currentIndex(), combo->modelColumn());
+    if (!QAccessible::isActive() || !current.isValid() || !combo->hasFocus() || list->isVisible())
+        return;
+    // A change of the closed box is told as the list's selection moving to
+    // the new item, and that item taking the focus: a reader follows the
+    // focus, and says the item.
+    QAccessibleEvent selection(list, QAccessible::Selection);
+    selection.setChild(current.row());
+    QAccessible::updateAccessibility(&selection);
+    QAccessibleEvent focus(list, QAccessible::Focus);
+    focus.setChild(current.row());
+    QAccessible::updateAccessibility(&focus);
+}
+
+void NotifyFocusBack(QWidget* widget)
+{
+    // The widget never lost the keyboard focus to the popup, so Qt tells no
+    // focus change; a reader would still sit on the popup's item.
+    if (!widget || !QAccessible::isActive() || !widget->hasFocus())
+        return;
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void NotifyCurrentCell(QAbstractItemView* view, const QModelIndex& current)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* cell = CellInterface(view, current)) {
+        QAccessibleEvent event(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void NotifyCellSelection(QAbstractItemView* view, const QModelIndex& index)
+{
+    if (!QAccessible::isActive())
+        return;
+    // The cell's own state says whether it is selected now.
+    if (QAccessibleInterface* cell = CellInterface(view, index)) {
+        QAccessibleEvent event(cell, QAccessible::SelectionAdd);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+}  // namespace qtbackend
