@@ -1,6 +1,7 @@
 #include "platform/qt/accessible.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextBoundaryFinder>
 #include <QWindow>
 
@@ -24,8 +27,8 @@
 namespace qtbackend {
 namespace {
 
-// One line of text to read, never to edit: the read-only fields and the
-// current item of the drop-down list. Readers take the text interface for
+// One line of text to read: the fields and the current item of the
+// drop-down list. Readers take the text interface for
 // what the control shows.
 class LineOfText : public QAccessibleTextInterface {
 public:
@@ -40,12 +43,44 @@ public:
     void setCursorPosition(int) override {}
     QString text(int start, int end) const override { return Line().mid(start, end - start); }
     int characterCount() const override { return static_cast<int>(Line().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // Where the control draws its line: its font, and the area of the
+    // widget (in its own pixels) that the text starts in, left-aligned.
+    virtual const QWidget* TextWidget() const = 0;
+    virtual QRect TextArea() const = 0;
+
+    // Readers place text on the screen by its characters' boxes (a review
+    // of the window goes by them line by line).
+    QRect characterRect(int offset) const override
+    {
+        const QString all = Line();
+        if (offset < 0 || offset >= all.size())
+            return {};
+        const QFontMetrics metrics(TextWidget()->font());
+        const QRect area = TextArea();
+        const int top = area.top() + (area.height() - metrics.height()) / 2;
+        const QRect box(area.left() + metrics.horizontalAdvance(all.left(offset)), top,
+                        std::max(1, metrics.horizontalAdvance(all.at(offset))), metrics.height());
+        return QRect(TextWidget()->mapToGlobal(box.topLeft()), box.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        for (int offset = 0; offset < characterCount(); ++offset) {
+            if (characterRect(offset).contains(point))
+                return offset;
+        }
+        return -1;
+    }
     void scrollToSubstring(int, int) override {}
+    // The whole line is one run of the same (no) attributes; readers that
+    // split a line by its runs would otherwise drop its last character.
     QString attributes(int offset, int* start, int* end) const override
     {
-        *start = *end = offset;
+        if (offset < 0 || offset > characterCount()) {
+            *start = *end = -1;
+            return {};
+        }
+        *start = 0;
+        *end = characterCount();
         return {};
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
@@ -97,6 +132,58 @@ private:
     }
 };
 
+// One choice of a drop-down list; the current one is selected, and has the
+// focus while the box has it and its list is closed.
+class ComboItemAccessible final : public QAccessibleInterface {
+public:
+    ComboItemAccessible(ComboBox* combo, int index) : m_combo(combo), m_index(index) {}
+
+    ComboBox* Combo() const { return m_combo; }
+    int Index() const { return m_index; }
+
+    bool isValid() const override { return m_combo && m_index < m_combo->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_combo ? m_combo->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_combo); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && isValid() ? m_combo->itemText(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QRect rect() const override
+    {
+        // Only the current choice is shown, in the box.
+        if (!isValid() || m_combo->currentIndex() != m_index)
+            return {};
+        return QRect(m_combo->mapToGlobal(QPoint(0, 0)), m_combo->size());
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        const bool current = m_combo->currentIndex() == m_index;
+        state.selectable = true;
+        state.selected = current;
+        state.focusable = true;
+        state.focused = current && m_combo->hasFocus() && !m_combo->view()->isVisible();
+        state.invisible = state.offscreen = !current;
+        return state;
+    }
+
+private:
+    QPointer<ComboBox> m_combo;
+    int m_index;
+};
+
 // A drop-down list named for what it chooses; Qt's own interface on this
 // platform always names it after its current item, which is its value. The
 // bridge passes no value on, so the current item is also its text, which is
@@ -107,6 +194,14 @@ public:
 
     ComboBox* Combo() const { return static_cast<ComboBox*>(widget()); }
     QString Line() const override { return Combo()->currentText(); }
+    const QWidget* TextWidget() const override { return Combo(); }
+    QRect TextArea() const override
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(Combo());
+        option.editable = false;
+        return Combo()->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, Combo());
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -122,15 +217,31 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
-    int childCount() const override { return 1; }
+    // The choices, as items of the box itself: a reader that follows the
+    // current item of the closed box stays in the box, rather than entering
+    // a list that is not open. The open list is a window of its own, with
+    // the toolkit's own items.
+    int childCount() const override { return Combo()->count(); }
     QAccessibleInterface* child(int index) const override
     {
-        return index == 0 ? QAccessible::queryAccessibleInterface(Combo()->view()) : nullptr;
+        if (index < 0 || index >= Combo()->count())
+            return nullptr;
+        // Items handed out name choices by their place; new choices move them.
+        if (m_itemsFor != Combo()->count()) {
+            Forget();
+            m_itemsFor = Combo()->count();
+        }
+        auto& id = m_items.emplace(index, 0).first->second;
+        if (id == 0)
+            id = QAccessible::registerAccessibleInterface(new ComboItemAccessible(Combo(), index));
+        return QAccessible::accessibleInterface(id);
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child && child->object() == Combo()->view() ? 0 : -1;
+        const auto* item = dynamic_cast<const ComboItemAccessible*>(child);
+        return item && item->Combo() == Combo() ? item->Index() : -1;
     }
+    ~ComboAccessible() override { Forget(); }
 
     QAccessible::State state() const override
     {
@@ -152,21 +263,55 @@ public:
             Combo()->showPopup();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    void Forget() const
+    {
+        for (const auto& [index, id] : m_items) {
+            if (id != 0)
+                QAccessible::deleteAccessibleInterface(id);
+        }
+        m_items.clear();
+    }
+
+    mutable std::map<int, QAccessible::Id> m_items;
+    mutable int m_itemsFor = 0;  // the number of choices when they were handed out
 };
 
-// A read-only field: text to read and select, never to edit. Qt's own
-// interface calls such a field editable as well as read-only.
-class ReadOnlyFieldAccessible final : public QAccessibleWidget, public LineOfText {
+// A field: a line to read and select, and to type in unless it is read-only.
+// Qt's own interface calls a read-only field editable as well, and, with
+// the caret at the end of the line, gives readers the line without its
+// last character ("150" for 1500).
+class FieldAccessible final : public QAccessibleWidget, public LineOfText, public QAccessibleEditableTextInterface {
 public:
-    explicit ReadOnlyFieldAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+    explicit FieldAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+    // What a reader or tool writes goes in as pasted text does.
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        if (Edit()->isReadOnly() || start < 0 || end < start || end > Edit()->text().size())
+            return;
+        Edit()->setText(Edit()->text().replace(start, end - start, text));
+    }
 
     QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
     QString Line() const override { return Edit()->text(); }
+    const QWidget* TextWidget() const override { return Edit(); }
+    QRect TextArea() const override
+    {
+        // A line edit keeps its text two pixels in from its frame.
+        constexpr int InnerMargin = 2;
+        return Edit()->contentsRect().marginsRemoved(Edit()->textMargins()).adjusted(InnerMargin, 0, -InnerMargin, 0);
+    }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && !Edit()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -178,8 +323,8 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        state.readOnly = true;
-        state.editable = false;
+        state.readOnly = Edit()->isReadOnly();
+        state.editable = !state.readOnly;
         state.selectableText = true;
         return state;
     }
@@ -297,8 +442,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
 {
     if (object == qApp && className == QLatin1String("QApplication"))
         return new ApplicationAccessible;
-    if (auto* edit = qobject_cast<QLineEdit*>(object); edit && edit->isReadOnly())
-        return new ReadOnlyFieldAccessible(edit);
+    if (auto* edit = qobject_cast<QLineEdit*>(object))
+        return new FieldAccessible(edit);
     if (auto* combo = dynamic_cast<ComboBox*>(object))
         return new ComboAccessible(combo);
     if (auto* view = dynamic_cast<ListView*>(object))

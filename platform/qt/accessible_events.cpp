@@ -29,19 +29,15 @@ void NotifyEnabledChanged(QWidget* dialog)
 
 void NotifyCurrentItemChanged(QComboBox* combo)
 {
-    QAbstractItemView* list = combo->view();
-    const QModelIndex current = combo->model()->index(combo->currentIndex(), combo->modelColumn());
-    if (!QAccessible::isActive() || !current.isValid() || !combo->hasFocus() || list->isVisible())
+    if (!QAccessible::isActive() || !combo->hasFocus() || combo->view()->isVisible())
         return;
-    // A change of the closed box is told as the list's selection moving to
-    // the new item, and that item taking the focus: a reader follows the
-    // focus, and says the item.
-    QAccessibleEvent selection(list, QAccessible::Selection);
-    selection.setChild(current.row());
-    QAccessible::updateAccessibility(&selection);
-    QAccessibleEvent focus(list, QAccessible::Focus);
-    focus.setChild(current.row());
-    QAccessible::updateAccessibility(&focus);
+    // A change of the closed box is told as its new item taking the focus,
+    // the one event a reader needs to say the item.
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(combo);
+    if (QAccessibleInterface* item = box ? box->child(combo->currentIndex()) : nullptr) {
+        QAccessibleEvent focus(item, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void NotifyFocusBack(QWidget* widget)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -14,25 +13,16 @@ namespace qtbackend {
 ComboBox::ComboBox(QWidget* parent, std::function<void()> onUserChange) : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, [this, notify = std::move(onUserChange)](int) {
-        KeepListOnCurrentItem();
-        NotifyCurrentItemChanged(this);
+        // Readers hear the item the box settles on: a run of quick changes
+        // (a held key, a flick through the list) is told once, at its end,
+        // instead of queueing a reader's work for every item passed.
+        m_tellCurrent.start();
         if (!m_quiet)
             notify();
     });
-}
-
-void ComboBox::KeepListOnCurrentItem()
-{
-    // The list's selection follows the box's current item, also while the
-    // list is closed, so that only the current item reads as selected.
-    QItemSelectionModel* selection = view()->selectionModel();
-    if (!selection)
-        return;
-    const QModelIndex current = model()->index(currentIndex(), modelColumn());
-    if (current.isValid())
-        selection->setCurrentIndex(current, QItemSelectionModel::ClearAndSelect);
-    else
-        selection->clear();
+    m_tellCurrent.setSingleShot(true);
+    m_tellCurrent.setInterval(TellCurrentAfter);
+    connect(&m_tellCurrent, &QTimer::timeout, this, [this] { NotifyCurrentItemChanged(this); });
 }
 
 void ComboBox::AddString(const QString& text)
@@ -56,6 +46,8 @@ void ComboBox::Select(int index)
 void ComboBox::hidePopup()
 {
     QComboBox::hidePopup();
+    // The box is told with its current item as the focus comes back to it.
+    m_tellCurrent.stop();
     NotifyFocusBack(this);
 }
 

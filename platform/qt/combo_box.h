@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QTimer>
 
 namespace qtbackend {
 
@@ -24,10 +25,13 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void KeepListOnCurrentItem();
     void TypeAhead(const QString& text);
 
+    // How long the current item must stay before readers are told of it.
+    static constexpr int TellCurrentAfter = 100;  // milliseconds
+
     bool m_quiet = false;  // the program is changing the list
+    QTimer m_tellCurrent;
     QString m_typed;
     QElapsedTimer m_sinceTyped;
 };

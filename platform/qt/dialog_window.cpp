@@ -143,8 +143,6 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
                 colours.setColor(QPalette::Base, colours.color(QPalette::Window));
                 edit->setPalette(colours);
             }
-            // Only after setReadOnly: setting the length can already create
-            // the field's accessible object, which is chosen by that state.
             edit->setMaxLength(common::EditTextLimit);
             widget = edit;
             break;
@@ -222,6 +220,9 @@ void DialogWindow::UpdateAccessibleName(std::size_t index)
     if (!text)
         return;
     const QString name = ToQString(*text);
+    // Qt tells readers of every name set, changed or not.
+    if (m_widgets[index]->accessibleName() == name)
+        return;
     m_widgets[index]->setAccessibleName(name);
     // A combobox's drop-down list offers the same choice.
     if (Items()[index].controlClass == ControlClass::ComboBox)
@@ -237,7 +238,8 @@ void DialogWindow::UpdateAccessibleDescription(std::size_t index)
     const QString text = ToQString(Control(*by).text).trimmed();
     // Each new text is told, even one the same as before: a recalculation
     // that comes to the same level is still heard to have been done.
-    described->setAccessibleDescription(text);
+    if (described->accessibleDescription() != text)
+        described->setAccessibleDescription(text);
     // A reader tells a description as the field takes the focus, and when
     // asked where it is; a new text while the field has the focus (it was
     // just worked out from what was typed there) is told as it comes. Each

@@ -25,7 +25,7 @@ def check_controls(window):
         if control.getRoleName() == "combo box":
             for part in children(control):
                 print("        %s" % describe(part))
-                check(part.name.strip() != "", "the drop-down %s of \"%s\" has a name" % (part.getRoleName(), control.name))
+                check(part.name.strip() != "", "the %s of \"%s\" has a name" % (part.getRoleName(), control.name))
 
 
 def check_grid(grid, what):
@@ -48,7 +48,7 @@ def combo_text(combo):
 
 
 def selected_items(combo):
-    return [item.name for item in children(combo.getChildAtIndex(0)) if "selected" in states(item)]
+    return [item.name for item in children(combo) if "selected" in states(item)]
 
 
 def check_current_skill(program, main_window, combo):

@@ -72,9 +72,12 @@ class Program:
         self.app = wait_for("the program on the accessibility bus", self.find_app)
 
     def find_app(self):
+        # With Qt's GTK platform theme on a GNOME desktop, the same process
+        # also registers an empty GTK application; the program is the Qt one.
         desktop = pyatspi.Registry.getDesktop(0)
         for app in children(desktop):
-            if app is not None and app.get_process_id() == self.process.pid:
+            if (app is not None and app.get_process_id() == self.process.pid
+                    and app.get_toolkit_name().startswith("Qt")):
                 return app
         return None
 

@@ -3,7 +3,7 @@
 # Orca runs once per user on the whole machine, so runs from other work
 # trees wait for each other on a lock. Run through scripts/with-xvfb.sh.
 # Exits 77 (skipped) when Orca is not installed.
-# Usage: orca.sh qt path/to/zenkel
+# Usage: orca.sh qt path/to/zenkel path/to/zenkel-cli
 #        orca.sh page path/to/index.html
 set -eu
 # shellcheck source=SCRIPTDIR/../../scripts/test_support.sh

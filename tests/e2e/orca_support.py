@@ -24,7 +24,8 @@ from gi.repository import Gio, GLib
 
 # A spoken line: "HH:MM:SS.micro - SPEECH OUTPUT: 'text'", then perhaps the
 # voice and the voice's settings.
-SPOKEN = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(?:voice=\S+\s*)?(?:\{.*\})?$")
+# What flat review speaks carries a list of voices, "[{...}]".
+SPOKEN = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*(?:voice=\S+\s*)?(?:\[?\{.*\}\]?)?$")
 STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - ")
 
 
@@ -87,16 +88,27 @@ class Step:
     """Keys to press (None: the program opening), and patterns that must each
     match a line spoken before the next step. `quiet` is how long Orca must
     have said nothing more before the next keys are pressed. With `again`,
-    keys not heard are pressed once more (and the step says so)."""
+    keys not heard are pressed once more (and the step says so). `within`
+    bounds the seconds from the last key to the first line each pattern
+    matches; `delay` is the milliseconds between the keys.
+    `check(step)` judges more than patterns once the step's lines (and, with
+    a FocusEvents listener, its focus moves) are known; it returns the
+    failures."""
 
-    def __init__(self, keys, *expected, quiet=0.5, again=False):
+    def __init__(self, keys, *expected, quiet=0.5, again=False, within=None, check=None, delay=60):
         self.keys = keys
         self.expected = [re.compile(pattern) for pattern in expected]
         self.quiet = quiet
         self.again = again
+        self.within = within
+        self.check = check
+        self.delay = delay
         self.pressed_again = False
         self.started = None
+        self.pressed = None  # when the last key had been sent
         self.spoken = []
+        self.timed = []  # (seconds after the keys, text)
+        self.focus = []  # focus moves in the step's time, as FocusEvents records them
 
     def heard(self, lines):
         """Whether each pattern matches a line spoken since the keys, or, for
@@ -223,8 +235,8 @@ class Orca:
             self.reader.join(10)
 
 
-def press(keys):
-    subprocess.run(["xdotool", "key", "--delay", "60", *keys.split()], check=True)
+def press(keys, delay=60):
+    subprocess.run(["xdotool", "key", "--delay", str(delay), *keys.split()], check=True)
 
 
 def run_steps(orca, steps, opening_wait):
@@ -235,7 +247,8 @@ def run_steps(orca, steps, opening_wait):
     orca.await_step(steps[0], opening_wait)
     for step in steps[1:]:
         step.started = now()
-        press(step.keys)
+        press(step.keys, step.delay)
+        step.pressed = now()
         orca.await_step(step, 15 if step.expected else 5)
         if step.again and not step.heard(orca.spoken()):
             step.pressed_again = True
@@ -244,21 +257,63 @@ def run_steps(orca, steps, opening_wait):
     return now()
 
 
-def judge(orca, steps, ended):
-    """Gives each step the lines spoken in its time; prints them; returns the
-    failed expectations."""
+def judge(orca, steps, ended, focus=None):
+    """Gives each step the lines spoken in its time, and the focus moves;
+    prints them; returns the failed expectations."""
     lines = orca.spoken()
+    moves = focus.records() if focus else []
     bounds = [step.started for step in steps] + [ended]
     failures = []
     for index, step in enumerate(steps):
-        step.spoken = [text for stamp, text in lines if bounds[index] <= stamp < bounds[index + 1]]
+        step.timed = [(stamp - step.started, text) for stamp, text in lines if bounds[index] <= stamp < bounds[index + 1]]
+        step.spoken = [text for _, text in step.timed]
+        step.focus = [move for move in moves if bounds[index] <= move["time"] < bounds[index + 1]]
         print("%-14s %s%s" % (step.keys or "(opening)", " | ".join(step.spoken),
                               " (heard when pressed again)" if step.pressed_again else ""))
+        what = step.keys or "the opening"
         for pattern in step.expected:
-            if not any(pattern.search(text) for text in step.spoken):
+            heard = [moment for moment, text in step.timed if pattern.search(text)]
+            if not heard:
                 failures.append('after %s: nothing spoken matches "%s" (spoken: %s)'
-                                % (step.keys or "the opening", pattern.pattern, " | ".join(step.spoken) or "nothing"))
+                                % (what, pattern.pattern, " | ".join(step.spoken) or "nothing"))
+            elif step.within is not None and heard[0] - (step.pressed - step.started) > step.within:
+                failures.append('after %s: "%s" was heard %.2f s after the last key, more than %.2f s'
+                                % (what, pattern.pattern, heard[0] - (step.pressed - step.started), step.within))
+        if step.check:
+            failures.extend("after %s: %s" % (what, failure) for failure in step.check(step))
     return failures
+
+
+class FocusEvents:
+    """The focus moves that AT-SPI tells every reader, from atspi_focus.py
+    running beside Orca on the same bus."""
+
+    def __init__(self, work):
+        self.moves = []
+        self.ready = threading.Event()
+        self.process = subprocess.Popen(
+            [sys.executable, "-B", os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_focus.py")],
+            stdout=subprocess.PIPE, stderr=open(os.path.join(work, "atspi_focus.err"), "w"), text=True,
+            process_group=0)
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+        if not self.ready.wait(30):
+            raise AssertionError("the focus listener did not start")
+
+    def read(self):
+        for line in self.process.stdout:
+            record = json.loads(line)
+            if record.get("listening"):
+                self.ready.set()
+            else:
+                self.moves.append(record)
+
+    def records(self):
+        return list(self.moves)
+
+    def stop(self):
+        stop_group(self.process)
+        self.reader.join(10)
 
 
 def report(failures):

@@ -156,10 +156,14 @@ void TestAccessibility::everyControlHasItsRoleAndName()
                  qPrintable("\n    seen: " + Describe(seen) + "\n    expected: " + Describe(expected)));
         QCOMPARE(QAccessible::queryAccessibleInterface(&shown)->role(), QAccessible::Dialog);
         if (window == "main") {
-            // The drop-down list is the same choice as the combobox.
+            // The choices are the combobox's own items, so that a reader
+            // following the current one stays in the closed box.
             QAccessibleInterface* combo = Accessible(shown, IDC_SKILL_COMBO);
-            QCOMPARE(combo->childCount(), 1);
-            QCOMPARE(combo->child(0)->text(QAccessible::Name), "Skill");
+            QCOMPARE(combo->childCount(), 11);
+            QCOMPARE(combo->child(0)->role(), QAccessible::ListItem);
+            QCOMPARE(combo->child(1)->text(QAccessible::Name), "Cooking");
+            QCOMPARE(combo->indexOfChild(combo->child(1)), 1);
+            QCOMPARE(combo->child(1)->parent(), combo);
             QCOMPARE(combo->text(QAccessible::Value), "Combat (Attack, Strength, Defense, Ranger)");
             // Readers take what a combobox shows from its text.
             QAccessibleTextInterface* text = combo->textInterface();
@@ -170,14 +174,13 @@ void TestAccessibility::everyControlHasItsRoleAndName()
     dialog->DoModal();
 }
 
-// The items of the skill list's drop-down list marked as selected.
+// The items of the skill list marked as selected.
 QStringList SelectedItems(QAccessibleInterface* combo)
 {
     QStringList selected;
-    QAccessibleInterface* list = combo->child(0);
-    for (int i = 0; list && i < list->childCount(); ++i) {
-        if (list->child(i)->state().selected)
-            selected << list->child(i)->text(QAccessible::Name);
+    for (int i = 0; i < combo->childCount(); ++i) {
+        if (combo->child(i)->state().selected)
+            selected << combo->child(i)->text(QAccessible::Name);
     }
     return selected;
 }
