@@ -234,6 +234,13 @@ void Handle(Dialog& dialog, const webdom::Event& event)
             webdom::ShowDefaultButton(dialog.key, look ? dialog.KeyOf(*look) : 0);
             break;
         }
+        case webdom::EventKind::Refusal:
+            // The page measured the field and its caret; where the tip goes is the dialog manager's rule.
+            if (dialog.IndexOfKey(event.control)) {
+                const common::TipPlace place = common::RefusalTipPlace(event.width, event.height, event.x);
+                webdom::ShowRefusalTip(event.control, place.x, place.y);
+            }
+            break;
     }
 }
 

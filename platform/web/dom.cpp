@@ -48,6 +48,7 @@ EM_JS(void, zdom_combo_select, (int key, int index), { ZenkelDom.comboSelect(key
 EM_JS(int, zdom_combo_selection, (int key), { return ZenkelDom.comboSelection(key); });
 EM_JS(void, zdom_fill_list, (int key, const webdom::Grid* grid), { ZenkelDom.fillList(key, HEAP32, grid); });
 EM_JS(void, zdom_focus, (int key, int selectAll), { ZenkelDom.focus(key, selectAll); });
+EM_JS(void, zdom_show_refusal_tip, (int key, int x, int y), { ZenkelDom.showRefusalTip(key, x, y); });
 EM_JS(void, zdom_show_default_button, (int dialogKey, int buttonKey), {
     ZenkelDom.showDefaultButton(dialogKey, buttonKey);
 });
@@ -159,6 +160,11 @@ void FillList(int key, const Grid& grid)
 void Focus(int key, bool selectAll)
 {
     zdom_focus(key, selectAll ? 1 : 0);
+}
+
+void ShowRefusalTip(int key, int x, int y)
+{
+    zdom_show_refusal_tip(key, x, y);
 }
 
 void ShowDefaultButton(int dialogKey, int buttonKey)

@@ -16,8 +16,11 @@ namespace webdom {
 
 // What a DOM handler queued for the modal loop. The page writes an event
 // into the program's memory field by field, at the offsets the generated
-// protocol file gives (see page_protocol.cpp).
-enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4, Focus = 5 };
+// protocol file gives (see page_protocol.cpp). A refusal is a typed
+// character a digits-only edit refused, for the program to say where its
+// tip goes: `control` is the edit, `x` the caret's, from the edit's left
+// edge, and `width` and `height` the edit's size, all in its own pixels.
+enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4, Focus = 5, Refusal = 6 };
 
 struct Event {
     EventKind kind;
@@ -29,6 +32,8 @@ struct Event {
     int modifiers;     // key: the modifiers held, common::KeyModifier bits
     int x, y;          // menu: where it opens, in page pixels; -1, -1 under the caption
     int command;       // system command: its id
+    int width;         // refusal: the edit's size
+    int height;
 };
 
 // Flags of CreateDialog and CreateControl as the page reads them.
@@ -91,6 +96,11 @@ struct Grid {
 };
 void FillList(int key, const Grid& grid);
 void Focus(int key, bool selectAll);
+// Shows the tip that tells edit `key` refused a typed character, its
+// top-left corner at (x, y) in the edit's own pixels (common::RefusalTipPlace).
+// The page takes its words and how long it stays from the generated
+// protocol, where common::RefusalTitle and the rest are written.
+void ShowRefusalTip(int key, int x, int y);
 // Gives the default button's look to button `buttonKey` alone (0: to none).
 void ShowDefaultButton(int dialogKey, int buttonKey);
 // One entry of the window menu; a separator has no text.

@@ -212,6 +212,7 @@ var ZenkelDom = (function () {
     moving = null;
     dialogs.splice(dialogs.indexOf(dialog), 1);
     ZenkelLayout.closed(dialog);
+    if (tip && tip.field && dialog.frame.contains(tip.field)) tipGoes(tip.field);
     for (const control of dialog.frame.querySelectorAll('[data-key]')) {
       nodes.delete(Number(control.dataset.key));
       if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
@@ -254,11 +255,19 @@ var ZenkelDom = (function () {
         if (style & Style.ES_READONLY) element.readOnly = true;
         if (flags & ControlFlag.DigitsOnly) {
           element.inputMode = 'numeric';
-          // Typed characters other than digits are refused; pasting goes around this.
-          element.addEventListener('beforeinput', (event) => {
-            if (event.data && /^insert(Text|CompositionText)$/.test(event.inputType) && /[^0-9]/.test(event.data))
+          // Typed characters other than digits are refused, and the refusal
+          // is told by a tip; pasting goes around this.
+          const field = element;
+          field.addEventListener('beforeinput', (event) => {
+            if (event.data && /^insert(Text|CompositionText)$/.test(event.inputType) && /[^0-9]/.test(event.data)) {
               event.preventDefault();
+              if (event.defaultPrevented) refused(dialogKey, key, field);
+            }
           });
+          field.addEventListener('input', (event) => {
+            if (event.inputType.startsWith('insert')) tipGoes(field);
+          });
+          field.addEventListener('blur', () => tipGoes(field));
         }
         break;
       case ControlClass.Static: {
@@ -383,6 +392,86 @@ var ZenkelDom = (function () {
         status.textContent = text.trim();
       }, ANNOUNCE_AFTER_MS);
     });
+  }
+
+  // The tip that tells a refused character, in the words of the dialog
+  // manager's rule (common::RefusalTitle and the rest, by way of the
+  // protocol). The page measures the field and its caret and asks the
+  // program where the tip goes; the program answers with showRefusalTip.
+  // The tip is made at the first refusal, in the top layer (a manual
+  // popover), so no window clips it; a screen reader hears it through a
+  // polite live region of its own that the page holds from the start.
+  const Refusal = P.Refusal;
+  // The tip is told a moment after the region is emptied, so that the same
+  // words told again are a change a screen reader hears.
+  const TELL_AFTER_MS = 100;
+  let tip = null; // { popover, field, hide: timer, tell: timer }
+  let awaited = null; // the field whose refusal the program has yet to place
+
+  // Where the caret is, in the field's own pixels from its left edge: the
+  // text before it, measured in the field's font, less the scrolled part.
+  function caretX(field) {
+    const style = getComputedStyle(field);
+    const caret = field.selectionDirection === 'backward' ? field.selectionStart : field.selectionEnd;
+    const mirror = make('span', 'zk-caret-mirror', document.body);
+    mirror.style.font = style.font;
+    mirror.style.letterSpacing = style.letterSpacing;
+    mirror.textContent = field.value.slice(0, caret);
+    const width = mirror.getBoundingClientRect().width;
+    mirror.remove();
+    return Math.round(field.clientLeft + parseFloat(style.paddingLeft) + width - field.scrollLeft);
+  }
+
+  function refused(dialogKey, key, field) {
+    awaited = field;
+    post({ kind: EventKind.Refusal, dialog: dialogKey, control: key, x: caretX(field), width: field.offsetWidth,
+      height: field.offsetHeight });
+  }
+
+  // Shown for the whole time again at each refusal; a field that has taken
+  // a character or lost the focus since its refusal gets no tip.
+  function showRefusalTip(key, x, y) {
+    const field = nodes.get(key);
+    if (!field || field !== awaited || field !== document.activeElement) return;
+    awaited = null;
+    if (!tip) {
+      const popover = make('div', 'zk-tip', document.body);
+      popover.popover = 'manual';
+      // Heard through the live region, not read again in the page.
+      popover.setAttribute('aria-hidden', 'true');
+      make('strong', 'zk-tip-title', popover).textContent = Refusal.Title;
+      make('span', 'zk-tip-text', popover).textContent = Refusal.Text;
+      tip = { popover, field: null, hide: 0, tell: 0 };
+    }
+    tip.field = field;
+    // The field's own pixels to the page's: a window may be drawn scaled.
+    const box = field.getBoundingClientRect();
+    const scale = field.offsetWidth ? box.width / field.offsetWidth : 1;
+    tip.popover.style.left = px(box.left + window.scrollX + x * scale);
+    tip.popover.style.top = px(box.top + window.scrollY + y * scale);
+    if (!tip.popover.matches(':popover-open')) tip.popover.showPopover();
+    clearTimeout(tip.hide);
+    tip.hide = setTimeout(() => tipGoes(field), Refusal.TipMilliseconds);
+    const region = document.getElementById('zenkel-tip-status');
+    if (!region) return;
+    region.textContent = '';
+    clearTimeout(tip.tell);
+    tip.tell = setTimeout(() => {
+      // A new node each time: the words told again are new text in the region.
+      make('span', '', region).textContent = Refusal.Spoken;
+    }, TELL_AFTER_MS);
+  }
+
+  // The tip of `field` goes, and what it told goes from the live region with it.
+  function tipGoes(field) {
+    if (awaited === field) awaited = null;
+    if (!tip || tip.field !== field) return;
+    tip.field = null;
+    clearTimeout(tip.hide);
+    clearTimeout(tip.tell);
+    if (tip.popover.matches(':popover-open')) tip.popover.hidePopover();
+    const region = document.getElementById('zenkel-tip-status');
+    if (region) region.textContent = '';
   }
 
   function getText(key) {
@@ -656,6 +745,6 @@ var ZenkelDom = (function () {
 
   return {
     next, load: ZenkelGrid.load, store, keyTable, measureFont, unitBoxes, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
-    comboAdd, comboSelect, comboSelection, fillList, focus, showDefaultButton, openMenu, startMove, programEnded,
+    comboAdd, comboSelect, comboSelection, fillList, focus, showRefusalTip, showDefaultButton, openMenu, startMove, programEnded,
   };
 })();

@@ -45,6 +45,9 @@ def steps(front_end, cli=None):
     # The Qt program's XP field is described by the level: heard on arrival,
     # on where-am-I (keypad Enter), and as a recalculation done there ends.
     level = (lambda text: [text]) if not page else (lambda text: [])
+    # On the page a letter the XP field refuses is told by a tip, heard
+    # without moving the focus.
+    refusal = [Step("a", r"Unacceptable character\. You can only type a number here\.")] if page else []
     return [
         # The page goes on telling of its loading after the focus arrives.
         Step(None, *opening, "^" + COMBAT, quiet=1.0 if page else 0.5),
@@ -55,6 +58,7 @@ def steps(front_end, cli=None):
         Step("Return", r"^Skill combo box", r"^Cooking"),
         Step("Tab", r"^Current XP (text|entry)", *level(r"Level: 1\.?$")),
         Step("1 5 0 0"),
+        *refusal,
         # The level the recalculation found, told without moving the focus.
         # Orca now and then prunes it from its queue while it still works
         # through the table events of the grid's rewrite (about one run in

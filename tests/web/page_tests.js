@@ -71,6 +71,79 @@ async function pressTab(page, backwards) {
   return h.focused(page);
 }
 
+// The refusal tip: whether it shows, its words, its top-left corner in the
+// page while it shows, and what the page's live regions hold.
+async function refusalTip(page) {
+  return page.evaluate(() => {
+    const tip = document.querySelector('.zk-tip');
+    const open = Boolean(tip && tip.matches(':popover-open'));
+    const box = open ? tip.getBoundingClientRect() : null;
+    return {
+      open,
+      words: tip ? Array.from(tip.children, (part) => part.textContent) : [],
+      left: box ? box.left : null,
+      top: box ? box.top : null,
+      told: Array.from(document.querySelectorAll('[role="status"]'), (region) => region.textContent).filter(Boolean),
+    };
+  });
+}
+
+// Where the tip of a refusal in the focused field belongs: just under the
+// field, at the caret. The caret is found from the text before it, as a
+// canvas measures it in the field's font, less what the field scrolled.
+async function caretUnderField(page) {
+  return page.evaluate(() => {
+    const field = document.activeElement;
+    const style = getComputedStyle(field);
+    const context = document.createElement('canvas').getContext('2d');
+    context.font = style.font;
+    const box = field.getBoundingClientRect();
+    const scale = box.width / field.offsetWidth;
+    const before = context.measureText(field.value.slice(0, field.selectionEnd)).width;
+    const caret = field.clientLeft + parseFloat(style.paddingLeft) + before - field.scrollLeft;
+    return { x: box.left + caret * scale, y: box.bottom, scrolled: field.scrollLeft > 0, scale };
+  });
+}
+
+// What the screen reader is given to say: the text of each polite live
+// region in the accessibility tree.
+async function liveText(page) {
+  const cdp = await page.createCDPSession();
+  try {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const textOf = (node) => (node.role && node.role.value === 'StaticText' ? node.name.value :
+      (node.childIds || []).map((id) => textOf(byId.get(id) || {})).join(''));
+    return nodes.filter((node) => (node.properties || []).some((property) =>
+      property.name === 'live' && property.value.value === 'polite') && node.role.value === 'status')
+      .map(textOf).filter(Boolean);
+  } finally {
+    await cdp.detach();
+  }
+}
+
+const REFUSAL_WORDS = ['Unacceptable character', 'You can only type a number here.'];
+const REFUSAL_SPOKEN = 'Unacceptable character. You can only type a number here.';
+
+// Types `letter` into the focused field, which refuses it: the field keeps
+// `kept`, and the tip shows the refusal's words under the field at the
+// caret, and is told through a live region. Returns the tip.
+async function refuse(page, letter, kept, context) {
+  const expected = await caretUnderField(page);
+  await h.type(page, letter);
+  assert.equal(await page.evaluate(() => document.activeElement.value), kept, `${context}: the field's text`);
+  await page.waitForFunction((spoken) => Array.from(document.querySelectorAll('[role="status"]'))
+    .some((region) => region.textContent === spoken), {}, REFUSAL_SPOKEN);
+  const tip = await refusalTip(page);
+  assert.equal(tip.open, true, `${context}: the tip shows`);
+  assert.deepEqual(tip.words, REFUSAL_WORDS, `${context}: the tip's words`);
+  assert.ok(Math.abs(tip.left - expected.x) <= 1.5, `${context}: the tip at x ${tip.left}, the caret at ${expected.x}`);
+  assert.ok(Math.abs(tip.top - expected.y) <= 1, `${context}: the tip at y ${tip.top}, under the field at ${expected.y}`);
+  assert.deepEqual(tip.told, [REFUSAL_SPOKEN], `${context}: what the live regions hold`);
+  assert.deepEqual(await liveText(page), [REFUSAL_SPOKEN], `${context}: what a screen reader is given to say`);
+  return { ...tip, expected };
+}
+
 // The ids of the buttons that look like the default one.
 async function defaultLook(page, templateId) {
   return page.$$eval(`${h.dialogSelector(templateId)} .zk-default`, (buttons) => buttons.map((b) => Number(b.dataset.id)));
@@ -149,6 +222,84 @@ const scenarios = {
     assert.equal(await h.text(page, MAIN, IDC_LEVEL_LABEL), ' Level: 1');
     await h.click(page, h.controlSelector(MAIN, IDC_RECALC));
     await shows(page, 0, 123, 'after Recalc');
+  },
+
+  // A typed character that a digits-only field refuses is told by a tip
+  // just under the field at the caret, in the system edit control's words,
+  // and a screen reader hears it; the tip goes when the field takes a
+  // character or loses the focus. Each refusal tells it again.
+  async refused_character_is_told_by_a_tip(page) {
+    await typeXp(page, '12');
+    await refuse(page, 'a', '12', 'after 12');
+    // Told again: the region is emptied and filled anew.
+    const told = await page.evaluate(() => {
+      const region = Array.from(document.querySelectorAll('[role="status"]')).find((r) => r.textContent);
+      window.__told = [];
+      new MutationObserver(() => window.__told.push(region.textContent)).observe(region,
+        { childList: true, characterData: true, subtree: true });
+      return region.id;
+    });
+    await refuse(page, '-', '12', 'a second refusal');
+    assert.deepEqual(await page.evaluate(() => window.__told), ['', REFUSAL_SPOKEN], `${told}: emptied, then told again`);
+    await h.type(page, '4');
+    assert.equal(await xpField(page), '124');
+    assert.deepEqual(await refusalTip(page), { open: false, words: REFUSAL_WORDS, left: null, top: null, told: [] },
+      'the next digit takes the tip away, and what it told');
+    assert.equal(await h.text(page, MAIN, IDC_LEVEL_LABEL), ' Level: 1', 'a refusal does not recalculate');
+
+    // The caret inside the text, and in a field scrolled to its end.
+    await h.press(page, 'Home');
+    await h.press(page, 'ArrowRight');
+    await refuse(page, 'x', '124', 'the caret after the first digit');
+    await h.press(page, 'End');
+    await h.type(page, '9'.repeat(40));
+    assert.equal((await caretUnderField(page)).scrolled, true, 'forty digits scroll the field');
+    await refuse(page, 'y', '124' + '9'.repeat(40), 'the field scrolled');
+    // Leaving the field takes the tip away.
+    await h.press(page, 'Tab');
+    assert.equal((await refusalTip(page)).open, false, 'Tab away takes the tip away');
+    assert.deepEqual((await refusalTip(page)).told, []);
+
+    // Each level field of the rating window, drawn scaled, does the same.
+    await h.click(page, h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
+    for (let i = 0; i < LEVEL_FIELDS.length; i++) {
+      assert.equal((await h.focused(page)).id, LEVEL_FIELDS[i]);
+      const tip = await refuse(page, 'z', await page.evaluate(() => document.activeElement.value),
+        `rating window field ${i + 1}`);
+      if (i === 0) assert.ok(tip.expected.scale > 1.1, `the rating window is drawn at ${tip.expected.scale}`);
+      await h.press(page, 'Tab');
+    }
+    await h.press(page, 'Escape');
+    assert.equal(await h.isOpen(page, COMBAT), false);
+    assert.equal((await refusalTip(page)).open, false, 'no tip left over after the window closed');
+  },
+
+  // The tip goes by itself after the rule's time; a further refusal shows
+  // it for the whole time again.
+  async refusal_tip_goes_by_itself(page) {
+    const time = h.P.Refusal.TipMilliseconds;
+    await page.focus(h.controlSelector(MAIN, IDC_XP_EDIT));
+    await page.evaluate(() => {
+      window.__tip = { refused: [], closed: [] };
+      document.addEventListener('beforeinput', () => window.__tip.refused.push(performance.now()), true);
+      // Fired at once as the popover hides.
+      document.addEventListener('beforetoggle', (event) => {
+        if (event.newState === 'closed') window.__tip.closed.push(performance.now());
+      }, true);
+    });
+    await h.type(page, 'a');
+    assert.equal((await refusalTip(page)).open, true);
+    await new Promise((resolve) => setTimeout(resolve, time / 5));
+    await h.type(page, 'b');
+    await page.waitForFunction(() => window.__tip.closed.length > 0, { timeout: 3 * time });
+    const { refused, closed } = await page.evaluate(() => window.__tip);
+    assert.equal(refused.length, 2);
+    assert.equal(closed.length, 1, 'the tip went once');
+    const stayed = closed[0] - refused[1];
+    assert.ok(stayed >= time - 1 && stayed < time + 1000,
+      `the tip stayed ${stayed} ms after the second refusal (${closed[0] - refused[0]} ms after the first)`);
+    assert.deepEqual(await refusalTip(page), { open: false, words: REFUSAL_WORDS, left: null, top: null, told: [] });
+    assert.equal(await xpField(page), '0');
   },
 
   // The page keeps from the browser the keys the dialog manager takes, and

@@ -1,6 +1,7 @@
 // Writes zenkel-protocol.js, the one place the page and its tests take the
-// program's numbers from: styles, notification codes, control kinds by
-// name, the event and key codes, template and control ids, system commands,
+// program's numbers and words from: styles, notification codes, control
+// kinds by name, the event and key codes, template and control ids, system
+// commands, the words and time of the tip that tells a refused character,
 // and the layout of every record the page reads from or writes into the
 // program's memory (among them the key table that says which keys the
 // dialog manager takes). Built with the page's compiler and run at build
@@ -27,9 +28,16 @@ struct Constant {
     bool hex;
 };
 
+// A text the page shows or speaks, written as a JavaScript string.
+struct Text {
+    std::string_view name;
+    std::string_view value;
+};
+
 struct Group {
     std::string_view name;
     std::vector<Constant> constants;
+    std::vector<Text> texts = {};
 };
 
 // A record field the page reads or writes as one 32-bit word, or the first
@@ -90,6 +98,8 @@ const char* EventKindName(webdom::EventKind kind)
             return "SysCommand";
         case webdom::EventKind::Focus:
             return "Focus";
+        case webdom::EventKind::Refusal:
+            return "Refusal";
     }
     return nullptr;
 }
@@ -165,6 +175,9 @@ std::vector<Group> Groups()
           ZENKEL_HEX(SS_NOPREFIX), ZENKEL_HEX(SS_SUNKEN), ZENKEL_HEX(LVS_EX_GRIDLINES)}},
         {"ColumnFormat", {ZENKEL_NUMBER(LVCFMT_LEFT), ZENKEL_NUMBER(LVCFMT_RIGHT), ZENKEL_NUMBER(LVCFMT_CENTER)}},
         {"Limit", {{"EditText", common::EditTextLimit, false}}},
+        {"Refusal",
+         {{"TipMilliseconds", common::RefusalTipMilliseconds, false}},
+         {{"Title", common::RefusalTitle}, {"Text", common::RefusalText}, {"Spoken", common::RefusalSpoken}}},
         {"Notification", {ZENKEL_NUMBER(BN_CLICKED), ZENKEL_NUMBER(CBN_SELCHANGE)}},
         {"SysCommand", {ZENKEL_HEX(SC_MOVE), ZENKEL_HEX(SC_CLOSE), ZENKEL_HEX(IDM_ABOUTBOX)}},
         {"Template", {ZENKEL_NUMBER(IDD_ABOUTBOX), ZENKEL_NUMBER(IDD_MAIN), ZENKEL_NUMBER(IDD_COMBAT_LEVEL)}},
@@ -191,8 +204,8 @@ std::vector<Record> Records()
          sizeof(Event),
          {ZENKEL_FIELD(Event, kind), ZENKEL_FIELD(Event, dialog), ZENKEL_FIELD(Event, id),
           ZENKEL_FIELD(Event, notification), ZENKEL_FIELD(Event, key), ZENKEL_FIELD(Event, control),
-          ZENKEL_FIELD(Event, modifiers), ZENKEL_FIELD(Event, x), ZENKEL_FIELD(Event, y),
-          ZENKEL_FIELD(Event, command)}},
+          ZENKEL_FIELD(Event, modifiers), ZENKEL_FIELD(Event, x), ZENKEL_FIELD(Event, y), ZENKEL_FIELD(Event, command),
+          ZENKEL_FIELD(Event, width), ZENKEL_FIELD(Event, height)}},
         {"MenuEntry",
          sizeof(MenuEntry),
          {ZENKEL_FIELD(MenuEntry, command), ZENKEL_FIELD(MenuEntry, text), ZENKEL_FIELD(MenuEntry, length)}},
@@ -219,6 +232,27 @@ std::string Number(const Constant& constant)
     return text;
 }
 
+// `text` (UTF-8) as a JavaScript string literal: quotes, backslashes and
+// control characters escaped, everything else as it is.
+std::string Quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
 std::string Script()
 {
     std::string out =
@@ -228,8 +262,15 @@ std::string Script()
         "var ZenkelProtocol = Object.freeze({\n";
     for (const Group& group : Groups()) {
         out += "  " + std::string(group.name) + ": Object.freeze({";
-        for (std::size_t i = 0; i < group.constants.size(); ++i)
-            out += (i ? ", " : " ") + std::string(group.constants[i].name) + ": " + Number(group.constants[i]);
+        const char* separator = " ";
+        for (const Constant& constant : group.constants) {
+            out += separator + std::string(constant.name) + ": " + Number(constant);
+            separator = ", ";
+        }
+        for (const Text& text : group.texts) {
+            out += separator + std::string(text.name) + ": " + Quoted(text.value);
+            separator = ", ";
+        }
         out += " }),\n";
     }
     // A record: its size and each field's byte offset.
