@@ -28,7 +28,7 @@ private:
     void TypeAhead(const QString& text);
 
     // How long the current item must stay before readers are told of it.
-    static constexpr int TellCurrentAfter = 100;  // milliseconds
+    static constexpr int TellCurrentAfter = 80;  // milliseconds
 
     bool m_quiet = false;  // the program is changing the list
     QTimer m_tellCurrent;

@@ -3,12 +3,16 @@
 
 Run by orca.sh on a private X server and session bus. Starts Orca, then the
 program (the Qt program, or the page in Chromium), presses the keys of a
-short session and checks, step by step, what Orca spoke: the opening with
+player's session and checks, step by step, what Orca spoke: the opening with
 the chosen skill, a skill changed by key and one picked from the drop-down
-list, the XP field by its label, the grid as a named table and one of its
-rows, the rating window with a field and the return of the focus, the
-window menu's first item, the About box and the return of the focus.
-Prints what was spoken at each step.
+list, the XP field by its label, the level the XP comes to (on arrival, on
+where-am-I and after Enter), a refused letter, the grid as a named table and
+one of its rows, the rating window with a rating read by flat review, the
+window menu's first item, the About box and the return of the focus. For the
+Qt program it then runs through the skills in ten quick changes and walks
+the grid of Mining and of Combat by a table of moves, each judged by the
+cell that took the focus on the bus and by what Orca spoke, against
+zenkel-cli's numbers. Prints what was spoken at each step.
 Usage: orca_check.py qt path/to/zenkel path/to/zenkel-cli
        orca_check.py page path/to/index.html
 """
@@ -225,7 +229,8 @@ def skills_and_grids(cli):
         Step("Home Down Down Down Down Down Down Down Down Down Down", r"^Woodcutting", delay=50, within=1.0,
              check=only_last),
         Step("Up Up Up Up", r"^Mining"),
-        Step("Tab", r"^Current XP text", r"^1500 selected\.?$", r"^Level: 11\.?$"),
+        # A plain move of the focus, for the times above to be read against.
+        Step("Tab", r"^Current XP text", r"^1500 selected\.?$", r"^Level: 11\.?$", within=0.5),
         Step("1 2 3 4 Return", r"Level: 10\.?$", within=1.0),
         Step("Tab", r"^Progress table", r"table with %d rows %d columns" % (len(mining), len(mining_header))),
         *grid_moves(mining_header, mining),

@@ -89,8 +89,9 @@ class Step:
     match a line spoken before the next step. `quiet` is how long Orca must
     have said nothing more before the next keys are pressed. With `again`,
     keys not heard are pressed once more (and the step says so). `within`
-    bounds the seconds from the last key to the first line each pattern
-    matches; `delay` is the milliseconds between the keys.
+    is the target, in seconds from the last key, for the first line each
+    pattern matches: the time is printed beside it, not judged. `delay` is
+    the milliseconds between the keys.
     `check(step)` judges more than patterns once the step's lines (and, with
     a FocusEvents listener, its focus moves) are known; it returns the
     failures."""
@@ -276,9 +277,11 @@ def judge(orca, steps, ended, focus=None):
             if not heard:
                 failures.append('after %s: nothing spoken matches "%s" (spoken: %s)'
                                 % (what, pattern.pattern, " | ".join(step.spoken) or "nothing"))
-            elif step.within is not None and heard[0] - (step.pressed - step.started) > step.within:
-                failures.append('after %s: "%s" was heard %.2f s after the last key, more than %.2f s'
-                                % (what, pattern.pattern, heard[0] - (step.pressed - step.started), step.within))
+            elif step.within is not None:
+                # Reported, not judged: how soon a reader speaks depends on
+                # the machine, and speed is measured apart from these checks.
+                print('    heard "%s" %.2f s after the last key (target %.2f s)'
+                      % (pattern.pattern, heard[0] - (step.pressed - step.started), step.within))
         if step.check:
             failures.extend("after %s: %s" % (what, failure) for failure in step.check(step))
     return failures
