@@ -23,6 +23,7 @@
 #include "platform/qt/list_view.h"
 #include "platform/qt/list_view_accessible.h"
 #include "platform/qt/notice.h"
+#include "platform/qt/part_accessible.h"
 
 namespace qtbackend {
 namespace {
@@ -134,34 +135,25 @@ private:
 
 // One choice of a drop-down list; the current one is selected, and has the
 // focus while the box has it and its list is closed.
-class ComboItemAccessible final : public QAccessibleInterface {
+class ComboItemAccessible final : public PartAccessible<ComboBox> {
 public:
-    ComboItemAccessible(ComboBox* combo, int index) : m_combo(combo), m_index(index) {}
+    ComboItemAccessible(ComboBox* combo, int index) : PartAccessible(combo), m_index(index) {}
 
-    ComboBox* Combo() const { return m_combo; }
+    ComboBox* Combo() const { return m_owner; }
     int Index() const { return m_index; }
 
-    bool isValid() const override { return m_combo && m_index < m_combo->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_combo ? m_combo->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_combo); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
+    bool isValid() const override { return m_owner && m_index < m_owner->count(); }
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Name && isValid() ? m_combo->itemText(m_index) : QString();
+        return kind == QAccessible::Name && isValid() ? m_owner->itemText(m_index) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QRect rect() const override
     {
         // Only the current choice is shown, in the box.
-        if (!isValid() || m_combo->currentIndex() != m_index)
+        if (!isValid() || m_owner->currentIndex() != m_index)
             return {};
-        return QRect(m_combo->mapToGlobal(QPoint(0, 0)), m_combo->size());
+        return QRect(m_owner->mapToGlobal(QPoint(0, 0)), m_owner->size());
     }
     QAccessible::State state() const override
     {
@@ -170,17 +162,16 @@ public:
             state.invalid = true;
             return state;
         }
-        const bool current = m_combo->currentIndex() == m_index;
+        const bool current = m_owner->currentIndex() == m_index;
         state.selectable = true;
         state.selected = current;
         state.focusable = true;
-        state.focused = current && m_combo->hasFocus() && !m_combo->view()->isVisible();
+        state.focused = current && m_owner->hasFocus() && !m_owner->view()->isVisible();
         state.invisible = state.offscreen = !current;
         return state;
     }
 
 private:
-    QPointer<ComboBox> m_combo;
     int m_index;
 };
 

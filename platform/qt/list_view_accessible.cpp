@@ -7,50 +7,42 @@
 #include <QPointer>
 
 #include "platform/qt/list_view.h"
+#include "platform/qt/part_accessible.h"
 
 namespace qtbackend {
 namespace {
 
 // One cell of the grid, or one of its column headings (row -1).
-class GridCellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class GridCellAccessible final : public PartAccessible<ListView>, public QAccessibleTableCellInterface {
 public:
-    GridCellAccessible(ListView* view, int row, int column) : m_view(view), m_row(row), m_column(column) {}
+    GridCellAccessible(ListView* view, int row, int column) : PartAccessible(view), m_row(row), m_column(column) {}
 
     bool isValid() const override
     {
-        return m_view && m_column < m_view->model()->columnCount() && m_row < m_view->model()->rowCount();
+        return m_owner && m_column < m_owner->model()->columnCount() && m_row < m_owner->model()->rowCount();
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_view); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
 
     QString text(QAccessible::Text kind) const override
     {
         if (kind != QAccessible::Name || !isValid())
             return {};
         if (m_row < 0)
-            return m_view->model()->headerData(m_column, Qt::Horizontal, Qt::DisplayRole).toString();
-        return m_view->model()->index(m_row, m_column).data(Qt::DisplayRole).toString();
+            return m_owner->model()->headerData(m_column, Qt::Horizontal, Qt::DisplayRole).toString();
+        return m_owner->model()->index(m_row, m_column).data(Qt::DisplayRole).toString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
 
     QRect rect() const override
     {
         if (!isValid())
             return {};
         if (m_row < 0) {
-            const QHeaderView* header = m_view->horizontalHeader();
+            const QHeaderView* header = m_owner->horizontalHeader();
             const QRect section(header->sectionViewportPosition(m_column), 0, header->sectionSize(m_column),
                                 header->height());
             return QRect(header->viewport()->mapToGlobal(section.topLeft()), section.size());
         }
-        const QRect cell = m_view->visualRect(m_view->model()->index(m_row, m_column));
-        return QRect(m_view->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+        const QRect cell = m_owner->visualRect(m_owner->model()->index(m_row, m_column));
+        return QRect(m_owner->viewport()->mapToGlobal(cell.topLeft()), cell.size());
     }
 
     QAccessible::Role role() const override { return m_row < 0 ? QAccessible::ColumnHeader : QAccessible::Cell; }
@@ -67,11 +59,11 @@ public:
             state.selectable = true;
             state.selected = isSelected();
             state.focusable = true;
-            const QModelIndex current = m_view->currentIndex();
-            state.focused = m_view->hasFocus() && current.row() == m_row && current.column() == m_column;
+            const QModelIndex current = m_owner->currentIndex();
+            state.focused = m_owner->hasFocus() && current.row() == m_row && current.column() == m_column;
         }
-        const QRect shown = m_view->viewport()->rect();
-        if (m_row >= 0 && !shown.intersects(m_view->visualRect(m_view->model()->index(m_row, m_column))))
+        const QRect shown = m_owner->viewport()->rect();
+        if (m_row >= 0 && !shown.intersects(m_owner->visualRect(m_owner->model()->index(m_row, m_column))))
             state.invisible = state.offscreen = true;
         return state;
     }
@@ -83,8 +75,8 @@ public:
 
     bool isSelected() const override
     {
-        return isValid() && m_row >= 0 && m_view->selectionModel() &&
-               m_view->selectionModel()->isSelected(m_view->model()->index(m_row, m_column));
+        return isValid() && m_row >= 0 && m_owner->selectionModel() &&
+               m_owner->selectionModel()->isSelected(m_owner->model()->index(m_row, m_column));
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -95,7 +87,6 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QPointer<ListView> m_view;
     int m_row;
     int m_column;
 };
