@@ -16,9 +16,12 @@ ComboBox::ComboBox(QWidget* parent, std::function<void()> onUserChange) : QCombo
         // Readers hear the item the box settles on: a run of quick changes
         // (a held key, a flick through the list) is told once, at its end,
         // instead of queueing a reader's work for every item passed.
+        // The program's own changes are not the user's to hear as they
+        // happen; a reader reads the current item when it meets the box.
+        if (m_quiet)
+            return;
         m_tellCurrent.start();
-        if (!m_quiet)
-            notify();
+        notify();
     });
     m_tellCurrent.setSingleShot(true);
     m_tellCurrent.setInterval(TellCurrentAfter);

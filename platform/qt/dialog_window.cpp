@@ -241,11 +241,13 @@ void DialogWindow::UpdateAccessibleDescription(std::size_t index)
     if (described->accessibleDescription() != text)
         described->setAccessibleDescription(text);
     // A reader tells a description as the field takes the focus, and when
-    // asked where it is; a new text while the field has the focus (it was
-    // just worked out from what was typed there) is told as it comes. Each
-    // new text is told, even one the same as before: a recalculation that
-    // comes to the same level is still heard to have been done.
-    if (described->hasFocus())
+    // asked where it is. A new text is told as it comes while the focus is
+    // on the field (it was just worked out from what was typed there) or on
+    // a push button (one that was pressed to work it out), never while the
+    // user is busy in another control. Each new text is told, even one the
+    // same as before: a recalculation that comes to the same level is still
+    // heard to have been done.
+    if (described->hasFocus() || qobject_cast<QPushButton*>(focusWidget()))
         m_notice->Tell(text);
 }
 

@@ -223,6 +223,8 @@ def skills_and_grids(cli):
 
     return [
         Step("shift+Tab shift+Tab shift+Tab", r"^Skill combo box"),
+        # Flat review reads the chosen skill, from the line it shares with Recalc.
+        Step("KP_Up", r"^Cooking Recalc$"),
         Step("Home", "^" + COMBAT, within=0.5),
         Step("Down", r"^Cooking\.?$", within=0.5),
         # Ten changes 50 ms apart: the skill they end on within a second.
@@ -237,8 +239,11 @@ def skills_and_grids(cli):
         Step("shift+Tab shift+Tab", r"^Skill combo box"),
         Step("Home", "^" + COMBAT),
         Step("Tab", r"^Current XP text"),
-        Step("0 Return", r"Level: 1\.?$", within=1.0),
-        Step("Tab", r"^Progress table", r"table with %d rows %d columns" % (len(combat), len(combat_header))),
+        # Recalc pressed by its button, not Enter: the level is told too.
+        Step("0 Tab Tab Tab", r"^Recalc push button"),
+        Step("space", r"Level: 1\.?$", within=1.0),
+        Step("shift+Tab shift+Tab", r"^Progress table",
+             r"table with %d rows %d columns" % (len(combat), len(combat_header))),
         *grid_moves(combat_header, combat),
     ]
 

@@ -106,7 +106,7 @@ class Step:
         self.delay = delay
         self.pressed_again = False
         self.started = None
-        self.pressed = None  # when the last key had been sent
+        self.pressed = None  # when the last key was sent
         self.spoken = []
         self.timed = []  # (seconds after the keys, text)
         self.focus = []  # focus moves in the step's time, as FocusEvents records them
@@ -249,7 +249,9 @@ def run_steps(orca, steps, opening_wait):
     for step in steps[1:]:
         step.started = now()
         press(step.keys, step.delay)
-        step.pressed = now()
+        # xdotool waits its delay after every key, the last one too; the
+        # last key went when the delays before it had passed.
+        step.pressed = step.started + (len(step.keys.split()) - 1) * step.delay / 1000
         orca.await_step(step, 15 if step.expected else 5)
         if step.again and not step.heard(orca.spoken()):
             step.pressed_again = True

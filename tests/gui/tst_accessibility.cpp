@@ -4,6 +4,7 @@
 // menu as one of the application's windows.
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "combat/combat_level_dlg.h"
 #include "gui_support.h"
 #include "platform/backend.h"
+#include "platform/common/dialog_rules.h"
 #include "platform/controls.h"
 #include "qt_inspect.h"
 #include "res/resource.h"
@@ -128,6 +130,9 @@ private slots:
     void emptyGridKeepsItsHeadingsAndLogsNothing();
     void windowUnderAModalOneIsDisabled();
     void windowMenuIsAWindowOfTheApplication();
+    void theLevelIsToldWithTheXpField();
+    void aRefusedCharacterIsTippedAndTold();
+    void aFieldReadsAsOneWholeLine();
 };
 
 void TestAccessibility::everyControlHasItsRoleAndName_data()
@@ -365,6 +370,106 @@ void TestAccessibility::windowMenuIsAWindowOfTheApplication()
         gui::Press(main, Qt::Key_F10, Qt::ShiftModifier);
         QVERIFY(menuSeen);
         QCOMPARE(application->childCount(), windows);
+    });
+    window.DoModal();
+}
+
+// The application's notices that are being told, by their words.
+QStringList NoticesTold()
+{
+    QStringList told;
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    for (int i = 0; i < app->childCount(); ++i) {
+        if (app->child(i)->role() == QAccessible::Notification)
+            told << app->child(i)->text(QAccessible::Name);
+    }
+    return told;
+}
+
+void TestAccessibility::theLevelIsToldWithTheXpField()
+{
+    CSkillCalcDlg window;
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        QAccessibleInterface* xp = Accessible(dialog, IDC_XP_EDIT);
+        QCOMPARE(xp->text(QAccessible::Description), "Level: 1");
+        // A skill changed elsewhere is not told as a level.
+        QVERIFY(gui::TabTo(dialog, IDC_SKILL_COMBO));
+        gui::Press(dialog, Qt::Key_Down);
+        QCOMPARE(NoticesTold(), QStringList());
+        QVERIFY(gui::TabTo(dialog, IDC_XP_EDIT));
+        gui::Type(dialog, "174");
+        gui::Press(dialog, Qt::Key_Return);
+        // 174 XP is level 3, the description, told as it comes.
+        QCOMPARE(xp->text(QAccessible::Description), "Level: 3");
+        QCOMPARE(NoticesTold(), QStringList({"Level: 3"}));
+        // The notice is the application's, not one of the window's controls.
+        QAccessibleInterface* main = QAccessible::queryAccessibleInterface(&dialog);
+        for (int i = 0; i < main->childCount(); ++i)
+            QVERIFY(main->child(i)->role() != QAccessible::Notification);
+    });
+    window.DoModal();
+}
+
+// The tip's window, while it is shown.
+QWidget* ShownTip()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->windowType() == Qt::ToolTip)
+            return top;
+    }
+    return nullptr;
+}
+
+void TestAccessibility::aRefusedCharacterIsTippedAndTold()
+{
+    CSkillCalcDlg window;
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        QVERIFY(gui::TabTo(dialog, IDC_XP_EDIT));
+        auto* field = static_cast<QLineEdit*>(gui::Control(dialog, IDC_XP_EDIT));
+        gui::Type(dialog, "12");
+        const int caretX = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        gui::Type(dialog, "a");
+        QCOMPARE(field->text(), "12");
+        QWidget* tip = ShownTip();
+        QVERIFY(tip);
+        const common::TipPlace place = common::RefusalTipPlace(field->width(), field->height(), caretX);
+        QCOMPARE(tip->pos(), field->mapToGlobal(QPoint(place.x, place.y)));
+        QCOMPARE(NoticesTold(), QStringList({QString::fromUtf8(common::RefusalSpoken.data(),
+                                                               static_cast<int>(common::RefusalSpoken.size()))}));
+        // The field takes the next digit, and the tip goes.
+        gui::Type(dialog, "4");
+        QCOMPARE(field->text(), "124");
+        QVERIFY(!ShownTip());
+        // Refused again, then the focus leaves: it goes too.
+        gui::Type(dialog, "b");
+        QVERIFY(ShownTip());
+        gui::Press(dialog, Qt::Key_Tab);
+        QVERIFY(!ShownTip());
+    });
+    window.DoModal();
+}
+
+// Readers cut a field's line by its attribute runs and take the line at
+// the caret's end; either way it is the whole text (not "150" for 1500).
+void TestAccessibility::aFieldReadsAsOneWholeLine()
+{
+    CSkillCalcDlg window;
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        QVERIFY(gui::TabTo(dialog, IDC_XP_EDIT));
+        gui::Type(dialog, "1500");
+        QAccessibleTextInterface* text = Accessible(dialog, IDC_XP_EDIT)->textInterface();
+        QVERIFY(text);
+        int start = -1;
+        int end = -1;
+        text->attributes(2, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 4));
+        QCOMPARE(text->textAtOffset(4, QAccessible::LineBoundary, &start, &end), "1500");
+        QCOMPARE(text->textAtOffset(3, QAccessible::LineBoundary, &start, &end), "1500");
+        // Each character has a box on the screen, left to right.
+        const QRect first = text->characterRect(0);
+        const QRect last = text->characterRect(3);
+        QVERIFY(first.isValid() && last.isValid());
+        QVERIFY(first.right() < last.left());
     });
     window.DoModal();
 }
