@@ -199,8 +199,9 @@ def grid_moves(header, rows):
         grid_move("ctrl+Home", header, rows, 0, 0),
         stays("Up", 0, 0),
         grid_move("Next", header, rows, None, 0),
-        # Level 99 is reached and heard.
+        # Level 99 is reached, and heard once the row is back at its start.
         grid_move("ctrl+End", header, rows, last_row, last_column),
+        grid_move("Home", header, rows, last_row, 0, whole_row=False),
         grid_move("ctrl+Home", header, rows, 0, 0),
         grid_move("Right", header, rows, 0, 1, whole_row=False),
         grid_move("Left", header, rows, 0, 0, whole_row=False),
