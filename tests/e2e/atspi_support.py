@@ -69,16 +69,21 @@ class Program:
         self.log = tempfile.TemporaryFile(mode="w+")
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.process = subprocess.Popen([path], stdout=self.log, stderr=subprocess.STDOUT, env=env)
-        self.app = wait_for("the program on the accessibility bus", self.find_app)
+        # A loaded machine (and, on GNOME, GTK's start as well) can keep the
+        # program off the bus for several seconds.
+        self.app = wait_for("the program on the accessibility bus", self.find_app, 30)
 
     def find_app(self):
         # With Qt's GTK platform theme on a GNOME desktop, the same process
         # also registers an empty GTK application; the program is the Qt one.
         desktop = pyatspi.Registry.getDesktop(0)
         for app in children(desktop):
-            if (app is not None and app.get_process_id() == self.process.pid
-                    and app.get_toolkit_name().startswith("Qt")):
-                return app
+            try:
+                if (app is not None and app.get_process_id() == self.process.pid
+                        and app.get_toolkit_name().startswith("Qt")):
+                    return app
+            except Exception:  # an entry that does not answer is not the program
+                continue
         return None
 
     def window(self, caption):
