@@ -208,9 +208,8 @@ var ZenkelLayout = (function () {
     },
     // A control at its place in the template, in pixels.
     added(dialog, element, x, y, width, height) {
-      // A drop-down list's template height includes its list: use the box's own.
-      const closed = element.tagName === 'SELECT';
-      const rect = { x, y, width, height: closed ? element.offsetHeight : height };
+      // A control the program left no height (a drop-down list) has the box's own.
+      const rect = { x, y, width, height: height || element.offsetHeight };
       dialog.controls.push({ element, rect });
       // A picture whose size its bytes did not tell takes it when decoded.
       if (element.tagName === 'IMG') element.addEventListener('load', schedule);

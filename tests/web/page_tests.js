@@ -707,10 +707,10 @@ const scenarios = {
       const textAt = put(text);
       const heading = encoder.encode('<i>Level</i>');
       const headingAt = put(heading);
-      const columnsAt = record(P.GridColumn, { format: P.ColumnFormat.LVCFMT_LEFT, width: 80, heading: headingAt,
-        headingLength: heading.length });
-      record(P.GridColumn, { format: P.ColumnFormat.LVCFMT_CENTER, width: 80, heading: headingAt,
-        headingLength: heading.length });
+      const columnsAt = record(P.GridColumn, { format: P.ColumnFormat.LVCFMT_LEFT, align: P.ColumnAlign.Left,
+        width: 80, heading: headingAt, headingLength: heading.length });
+      record(P.GridColumn, { format: P.ColumnFormat.LVCFMT_CENTER, align: P.ColumnAlign.Center, width: 80,
+        heading: headingAt, headingLength: heading.length });
       const cellsAt = free;
       for (const cell of cells) record(P.Cell, cell);
       const white = 255 | (255 << 8) | (255 << 16);
@@ -724,13 +724,15 @@ const scenarios = {
       ZenkelGrid.fill(list, words, gridAt);
       const read = (role) => Array.from(list.querySelectorAll(`[role="${role}"]`), (cell) =>
         ({ text: cell.textContent, elements: cell.children.length, nodes: cell.childNodes.length }));
-      const result = { heads: read('columnheader'), cells: read('cell') };
+      const result = { heads: read('columnheader'), cells: read('cell'),
+        aligned: Array.from(list.querySelectorAll('[role="columnheader"]'), (cell) => cell.className) };
       list.remove();
       return result;
     }, texts);
     const literal = (text) => ({ text, elements: 0, nodes: 1 });
     assert.deepEqual(shown.heads, [literal('<i>Level</i>'), literal('<i>Level</i>')]);
     assert.deepEqual(shown.cells, texts.map(literal));
+    assert.deepEqual(shown.aligned, ['', 'zk-center'], 'each column as the program aligned it');
   },
 
   async exit_ends_the_program(page, browser) {
