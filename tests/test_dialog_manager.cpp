@@ -278,6 +278,39 @@ TEST(DialogManager, AReportListsFirstColumnIsAlwaysLeftAligned)
     }
 }
 
+TEST(DialogManager, ADialogOpensCentredOverItsOwnerWithinTheWorkArea)
+{
+    using common::Point;
+    using common::Rect;
+    struct Case {
+        const char* rule;
+        Rect owner;
+        int width, height;
+        Rect screen;
+        Point expected;
+    };
+    constexpr Rect Screen{0, 0, 1280, 1024};
+    // clang-format off
+    const Case cases[] = {
+        {"CentredOverTheOwner",                 {100, 100, 500, 400},    200, 100,  Screen,               {200, 200}},
+        {"AnOddRemainderIsDropped", {0, 0, 301, 301},        100, 100,  Screen,               {100, 100}},
+        {"WiderThanTheOwnerStillCentred",       {100, 100, 200, 200},    300, 100,  Screen,               {0, 100}},
+        {"PushedInFromTheRightEdge",            {1100, 100, 1500, 400},  200, 100,  Screen,               {1080, 200}},
+        {"PushedUpFromTheBottomEdge",           {100, 900, 500, 1200},   200, 200,  Screen,               {200, 824}},
+        {"PushedInFromTheTopLeftCorner",        {-300, -300, 100, 100},  200, 200,  Screen,               {0, 0}},
+        {"LargerThanTheScreenKeepsItsCaption",  {0, 0, 1280, 1024},      1400, 1100, Screen,              {0, 0}},
+        {"KeptBelowAWorkAreaThatStartsLower",   {0, 0, 1280, 100},       200, 300,  {0, 40, 1280, 1024},  {540, 40}},
+        {"BroughtIntoAScrolledViewport",        {100, 0, 700, 600},      200, 200,  {0, 500, 800, 1100},  {300, 500}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const Point place = common::DialogPlace(c.owner, c.width, c.height, c.screen);
+        EXPECT_EQ(place.x, c.expected.x);
+        EXPECT_EQ(place.y, c.expected.y);
+    }
+}
+
 // A running dialog without a toolkit: it remembers how it was ended, and
 // shows texts and combobox entries as a toolkit would.
 class FakeDialog : public common::DialogManager {

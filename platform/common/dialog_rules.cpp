@@ -307,4 +307,22 @@ ColumnAlign ColumnAlignment(int column, int format)
     }
 }
 
+namespace {
+
+// One axis of DialogPlace: centred over [ownerLow, ownerHigh), then within
+// [screenLow, screenHigh), the low edge winning when it cannot fit.
+int PlaceOnAxis(int ownerLow, int ownerHigh, int size, int screenLow, int screenHigh)
+{
+    const int centred = ownerLow + (ownerHigh - ownerLow - size) / 2;
+    return std::max(std::min(centred, screenHigh - size), screenLow);
+}
+
+}  // namespace
+
+Point DialogPlace(const Rect& owner, int width, int height, const Rect& screen)
+{
+    return {PlaceOnAxis(owner.left, owner.right, width, screen.left, screen.right),
+            PlaceOnAxis(owner.top, owner.bottom, height, screen.top, screen.bottom)};
+}
+
 }  // namespace common

@@ -180,4 +180,26 @@ int DropListEntries(int templateHeight, int fieldHeight, int lineHeight);
 enum class ColumnAlign { Left, Right, Center };
 ColumnAlign ColumnAlignment(int column, int format);
 
+// A rectangle in screen pixels; right and bottom lie just outside it.
+struct Rect {
+    int left;
+    int top;
+    int right;
+    int bottom;
+
+    bool operator==(const Rect&) const = default;
+};
+struct Point {
+    int x;
+    int y;
+
+    bool operator==(const Point&) const = default;
+};
+// The top-left corner of a dialog of `width` by `height` that did not place
+// itself: centred over `owner` (the work area when it has no visible owner),
+// then moved as far as it takes to lie within `screen`, the work area. A
+// dialog larger than the work area keeps its top-left corner on it, so its
+// caption, and the window menu there, can still be reached.
+Point DialogPlace(const Rect& owner, int width, int height, const Rect& screen);
+
 }  // namespace common

@@ -247,7 +247,10 @@ void HandleEvent(Dialog& dialog, const webdom::Event& event)
 
 namespace backend {
 
-void Initialise(const char*) {}
+void Initialise(const char*)
+{
+    webdom::UsePlaceRule();
+}
 
 int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
 {

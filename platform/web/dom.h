@@ -62,6 +62,10 @@ struct KeyTable {
 };
 static_assert(ModifierCombinations <= 32, "a key's modifier combinations fit one word");
 
+// Hands the page the dialog rules' place of a window over its owner
+// (common::DialogPlace), which its layout calls as it measures.
+void UsePlaceRule();
+
 // Waits until the page has an event and takes it; the program sleeps meanwhile.
 Event WaitEvent();
 
