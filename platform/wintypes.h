@@ -96,6 +96,7 @@ inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x20;
 inline constexpr int LVCFMT_LEFT = 0x0;
 inline constexpr int LVCFMT_RIGHT = 0x1;
 inline constexpr int LVCFMT_CENTER = 0x2;
+inline constexpr int LVCFMT_JUSTIFYMASK = 0x3;
 
 // Notification codes carried with a command.
 inline constexpr UINT BN_CLICKED = 0;

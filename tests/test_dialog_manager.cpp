@@ -207,6 +207,110 @@ TEST(DialogManager, IconsAreThirtyTwoPixelsSquare)
     EXPECT_EQ(backend::GetSystemMetrics(0), 0);
 }
 
+struct TraitsCase {
+    const char* rule;
+    DialogItem item;
+    common::ControlTraits expected;
+};
+
+TEST(DialogManager, ControlTraitsFollowTheClassAndStyle)
+{
+    using common::Picture;
+    // clang-format off
+    const TraitsCase cases[] = {
+        //                                             id  class                  text x  y  cx  cy style                       picture          w   h  list   selectAll
+        {"AnIconStaticIsDrawnAtTheIconSize",          {-1, ControlClass::Static,   "", 0, 0, 20, 20, SS_ICON,          0, 1, {}}, {Picture::Icon,   32, 32, false, false}},
+        {"ABitmapStaticIsDrawnAtItsOwnSize",          {-1, ControlClass::Static,   "", 0, 0, 80, 27, SS_BITMAP | SS_SUNKEN, 0, 2, {}}, {Picture::Bitmap, 0, 0, false, false}},
+        {"ATextStaticIsNoPicture",                    {-1, ControlClass::Static,   "", 0, 0, 80, 8,  SS_LEFT | SS_NOPREFIX, 0, 0, {}}, {}},
+        {"OnlyAStaticsTypeMakesAPicture",             {20, ControlClass::Button,   "", 0, 0, 50, 14, SS_ICON,          0, 0, {}}, {}},
+        {"ADropDownListsHeightIncludesItsList",       {11, ControlClass::ComboBox, "", 0, 0, 80, 90, CBS_DROPDOWNLIST, 0, 0, {}}, {Picture::None,   0, 0, true,  false}},
+        {"ArrivingInAnEditSelectsItsText",            {10, ControlClass::Edit,     "", 0, 0, 80, 12, ES_NUMBER,        0, 0, {}}, {Picture::None,   0, 0, false, true}},
+        {"AReadOnlyEditSelectsItsTextToo",            {10, ControlClass::Edit,     "", 0, 0, 80, 12, ES_READONLY,      0, 0, {}}, {Picture::None,   0, 0, false, true}},
+        {"AListViewHasNoneOfThese",                   {30, ControlClass::ListView, "", 0, 0, 80, 80, LVS_REPORT,       0, 0, {}}, {}},
+    };
+    // clang-format on
+    for (const TraitsCase& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(common::TraitsOf(c.item), c.expected);
+    }
+}
+
+TEST(DialogManager, ADropDownListShowsTheWholeLinesItsTemplateLeaves)
+{
+    struct Case {
+        const char* rule;
+        int templateHeight, fieldHeight, lineHeight;
+        int expected;
+    };
+    const Case cases[] = {
+        {"PartLinesAreLeftOut", 100, 21, 13, 6},
+        {"AnExactFitShowsEveryLine", 73, 21, 13, 4},
+        {"NoRoomStillShowsOne", 14, 21, 13, 1},
+        {"NoLineHeightShowsOne", 100, 21, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(common::DropListEntries(c.templateHeight, c.fieldHeight, c.lineHeight), c.expected);
+    }
+}
+
+TEST(DialogManager, AReportListsFirstColumnIsAlwaysLeftAligned)
+{
+    using common::ColumnAlign;
+    struct Case {
+        const char* rule;
+        int column;
+        int format;
+        ColumnAlign expected;
+    };
+    constexpr int ImageFlag = 0x800;  // LVCFMT_IMAGE, a flag beside the alignment bits
+    const Case cases[] = {
+        {"TheFirstColumnIgnoresCenter", 0, LVCFMT_CENTER, ColumnAlign::Left},
+        {"TheFirstColumnIgnoresRight", 0, LVCFMT_RIGHT, ColumnAlign::Left},
+        {"OthersFollowLeft", 1, LVCFMT_LEFT, ColumnAlign::Left},
+        {"OthersFollowRight", 2, LVCFMT_RIGHT, ColumnAlign::Right},
+        {"OthersFollowCenter", 69, LVCFMT_CENTER, ColumnAlign::Center},
+        {"OtherFlagsLeaveTheAlignment", 1, LVCFMT_CENTER | ImageFlag, ColumnAlign::Center},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(common::ColumnAlignment(c.column, c.format), c.expected);
+    }
+}
+
+TEST(DialogManager, ADialogOpensCentredOverItsOwnerWithinTheWorkArea)
+{
+    using common::Point;
+    using common::Rect;
+    struct Case {
+        const char* rule;
+        Rect owner;
+        int width, height;
+        Rect screen;
+        Point expected;
+    };
+    constexpr Rect Screen{0, 0, 1280, 1024};
+    // clang-format off
+    const Case cases[] = {
+        {"CentredOverTheOwner",                 {100, 100, 500, 400},    200, 100,  Screen,               {200, 200}},
+        {"AnOddRemainderIsDropped", {0, 0, 301, 301},        100, 100,  Screen,               {100, 100}},
+        {"WiderThanTheOwnerStillCentred",       {100, 100, 200, 200},    300, 100,  Screen,               {0, 100}},
+        {"PushedInFromTheRightEdge",            {1100, 100, 1500, 400},  200, 100,  Screen,               {1080, 200}},
+        {"PushedUpFromTheBottomEdge",           {100, 900, 500, 1200},   200, 200,  Screen,               {200, 824}},
+        {"PushedInFromTheTopLeftCorner",        {-300, -300, 100, 100},  200, 200,  Screen,               {0, 0}},
+        {"LargerThanTheScreenKeepsItsCaption",  {0, 0, 1280, 1024},      1400, 1100, Screen,              {0, 0}},
+        {"KeptBelowAWorkAreaThatStartsLower",   {0, 0, 1280, 100},       200, 300,  {0, 40, 1280, 1024},  {540, 40}},
+        {"BroughtIntoAScrolledViewport",        {100, 0, 700, 600},      200, 200,  {0, 500, 800, 1100},  {300, 500}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const Point place = common::DialogPlace(c.owner, c.width, c.height, c.screen);
+        EXPECT_EQ(place.x, c.expected.x);
+        EXPECT_EQ(place.y, c.expected.y);
+    }
+}
+
 // A running dialog without a toolkit: it remembers how it was ended, and
 // shows texts and combobox entries as a toolkit would.
 class FakeDialog : public common::DialogManager {
@@ -227,6 +331,12 @@ public:
 
 protected:
     void OnEnd(int result) override { ends.push_back(result); }
+    void FocusControl(std::size_t, bool, bool) override {}
+    std::optional<std::size_t> FocusedControl() const override { return std::nullopt; }
+    void ShowDefaultButtonLook(std::optional<std::size_t>) override {}
+    void OpenWindowMenu() override {}
+    void StartMove() override {}
+    void RunModal() override {}
 };
 
 class Probe final : public FakeDialog {

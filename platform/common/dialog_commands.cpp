@@ -1,6 +1,7 @@
 // The dialog manager's way to the window object, apart from the records so
 // that the rules and records build and are tested without the window classes.
 #include "platform/common/dialog_manager.h"
+#include "platform/dialog.h"
 #include "platform/window.h"
 
 namespace common {
@@ -28,6 +29,57 @@ SystemAction DialogManager::ChooseSystemCommand(UINT_PTR id)
     if (action == SystemAction::Cancel)
         SendCommand(IDCANCEL, BN_CLICKED);
     return action;
+}
+
+void DialogManager::DoSystemCommand(UINT_PTR id)
+{
+    if (ChooseSystemCommand(id) == SystemAction::Move)
+        StartMove();
+}
+
+void DialogManager::UpdateDefaultButtonLook()
+{
+    ShowDefaultButtonLook(DefaultButtonLook(Items(), FocusedControl()));
+}
+
+bool DialogManager::CarryOut(const KeyDecision& decision)
+{
+    using Action = KeyDecision::Action;
+    switch (decision.action) {
+        case Action::Command:
+            SendCommand(static_cast<int>(decision.id), BN_CLICKED);
+            return true;
+        case Action::SystemCommand:
+            DoSystemCommand(decision.id);
+            return true;
+        case Action::Focus:
+            FocusControl(decision.control, decision.forward, TraitsOf(Items()[decision.control]).selectsAllOnArrival);
+            return true;
+        case Action::WindowMenu:
+            OpenWindowMenu();
+            return true;
+        case Action::Swallow:
+            return true;
+        case Action::Pass:
+            break;
+    }
+    return false;
+}
+
+int DialogManager::Open()
+{
+    if (m_owner)
+        m_owner->Attach(Handle());
+    auto* dialog = dynamic_cast<CDialog*>(m_owner);
+    if (dialog && dialog->HandleInitDialog()) {
+        const std::size_t first = FirstTabStop(Items());
+        if (first < ControlCount())
+            FocusControl(first, true, TraitsOf(Items()[first]).selectsAllOnArrival);
+    }
+    UpdateDefaultButtonLook();
+    if (!m_ended)
+        RunModal();
+    return m_result;
 }
 
 }  // namespace common

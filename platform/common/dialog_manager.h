@@ -107,6 +107,20 @@ public:
     // EndDialog: ends the modal run; the backend stops its loop in OnEnd.
     void End(int result);
 
+    // Opens the dialog and runs it until End, returning EndDialog's result:
+    // the owner is attached, its init handler runs, the focus goes to the
+    // first tab stop when the handler asks for that, the default button's
+    // look is shown, and the toolkit runs its modal loop.
+    int Open();
+    // Carries out what a key came to (DecideKey): false when the key goes on
+    // to the control with the focus.
+    bool CarryOut(const KeyDecision& decision);
+    // A system command, from the window menu, a key or the window system:
+    // the owner's handler first, then what is left of the default processing.
+    void DoSystemCommand(UINT_PTR id);
+    // Gives the default button's look to the button that has it now.
+    void UpdateDefaultButtonLook();
+
     // The toolkit's side of the texts and comboboxes: show the caption, or
     // the new text of control `index` (a static, button or list view), read
     // what the user left in an edit, and show a combobox's entries and its
@@ -127,6 +141,17 @@ public:
 
 protected:
     virtual void OnEnd(int result) = 0;
+    // The toolkit's side of carrying out decisions: move the focus to control
+    // `index` as Tab (forward) or Shift+Tab does, selecting its text when
+    // `selectAll`; the control that has the focus; show `button` (nothing:
+    // none) as the default; open the window menu as the keyboard opens it;
+    // let the user move the window; run the modal loop until End.
+    virtual void FocusControl(std::size_t index, bool forward, bool selectAll) = 0;
+    virtual std::optional<std::size_t> FocusedControl() const = 0;
+    virtual void ShowDefaultButtonLook(std::optional<std::size_t> button) = 0;
+    virtual void OpenWindowMenu() = 0;
+    virtual void StartMove() = 0;
+    virtual void RunModal() = 0;
 
 private:
     const DialogTemplate* m_template;

@@ -183,8 +183,7 @@ std::optional<std::size_t> DescribedBy(std::span<const DialogItem> items, std::s
     const std::size_t next = index + 1;
     if (!isField(index) || next >= items.size() || items[next].controlClass != ControlClass::Static)
         return std::nullopt;
-    const DWORD type = items[next].style & SS_TYPEMASK;
-    if (type == SS_ICON || type == SS_BITMAP)
+    if (TraitsOf(items[next]).picture != Picture::None)
         return std::nullopt;
     // A static just before a field without a name of its own is its label.
     if (next + 1 < items.size() && isField(next + 1) && items[next + 1].accessibleName.empty())
@@ -253,6 +252,77 @@ int SystemMetric(int index)
 {
     // Icons are drawn 32 pixels square.
     return index == SM_CXICON || index == SM_CYICON ? 32 : 0;
+}
+
+ControlTraits TraitsOf(const DialogItem& item)
+{
+    ControlTraits traits;
+    switch (item.controlClass) {
+        case ControlClass::Static:
+            switch (item.style & SS_TYPEMASK) {
+                case SS_ICON:
+                    traits.picture = Picture::Icon;
+                    traits.pictureWidth = SystemMetric(SM_CXICON);
+                    traits.pictureHeight = SystemMetric(SM_CYICON);
+                    break;
+                case SS_BITMAP:
+                    traits.picture = Picture::Bitmap;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case ControlClass::ComboBox:
+            // Every combobox of a template here is a drop-down list.
+            traits.heightIncludesList = true;
+            break;
+        case ControlClass::Edit:
+            traits.selectsAllOnArrival = true;
+            break;
+        case ControlClass::Button:
+        case ControlClass::ListView:
+            break;
+    }
+    return traits;
+}
+
+int DropListEntries(int templateHeight, int fieldHeight, int lineHeight)
+{
+    if (lineHeight <= 0)
+        return 1;
+    return std::max(1, (templateHeight - fieldHeight) / lineHeight);
+}
+
+ColumnAlign ColumnAlignment(int column, int format)
+{
+    if (column == 0)
+        return ColumnAlign::Left;
+    switch (format & LVCFMT_JUSTIFYMASK) {
+        case LVCFMT_RIGHT:
+            return ColumnAlign::Right;
+        case LVCFMT_CENTER:
+            return ColumnAlign::Center;
+        default:
+            return ColumnAlign::Left;
+    }
+}
+
+namespace {
+
+// One axis of DialogPlace: centred over [ownerLow, ownerHigh), then within
+// [screenLow, screenHigh), the low edge winning when it cannot fit.
+int PlaceOnAxis(int ownerLow, int ownerHigh, int size, int screenLow, int screenHigh)
+{
+    const int centred = ownerLow + (ownerHigh - ownerLow - size) / 2;
+    return std::max(std::min(centred, screenHigh - size), screenLow);
+}
+
+}  // namespace
+
+Point DialogPlace(const Rect& owner, int width, int height, const Rect& screen)
+{
+    return {PlaceOnAxis(owner.left, owner.right, width, screen.left, screen.right),
+            PlaceOnAxis(owner.top, owner.bottom, height, screen.top, screen.bottom)};
 }
 
 }  // namespace common

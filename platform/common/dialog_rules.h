@@ -151,4 +151,55 @@ int ComboMatch(std::span<const std::string> entries, std::string_view text);
 // GetSystemMetrics: the sizes a dialog of this layer asks for.
 int SystemMetric(int index);
 
+// What a control is beyond its class, as each toolkit must draw it: read
+// from the template here, so that no backend reads the styles for it.
+enum class Picture { None, Icon, Bitmap };
+struct ControlTraits {
+    // A static that shows its icon or bitmap resource instead of a text.
+    Picture picture = Picture::None;
+    // The size the picture is drawn at: an icon's is the system's icon
+    // size, a bitmap's is its own (0 x 0 here).
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    // A drop-down list: the template's height includes the dropped-down
+    // list, and the closed box is as high as the toolkit makes one field.
+    bool heightIncludesList = false;
+    // Arriving in it by the keyboard selects its text, so typing replaces it.
+    bool selectsAllOnArrival = false;
+
+    bool operator==(const ControlTraits&) const = default;
+};
+ControlTraits TraitsOf(const DialogItem& item);
+// How many entries a drop-down list shows at once: the whole lines that its
+// template height leaves under the closed box, and never fewer than one.
+int DropListEntries(int templateHeight, int fieldHeight, int lineHeight);
+
+// Where a report list draws the texts of a column, heading and cells: its
+// first column is always left-aligned, whatever format it was given; the
+// others as their format says (LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_CENTER).
+enum class ColumnAlign { Left, Right, Center };
+ColumnAlign ColumnAlignment(int column, int format);
+
+// A rectangle in screen pixels; right and bottom lie just outside it.
+struct Rect {
+    int left;
+    int top;
+    int right;
+    int bottom;
+
+    bool operator==(const Rect&) const = default;
+};
+struct Point {
+    int x;
+    int y;
+
+    bool operator==(const Point&) const = default;
+};
+// The top-left corner of a dialog of `width` by `height` that did not place
+// itself: centred over `owner` (the work area when it has no visible owner),
+// then moved as far as it takes to lie within `screen`, the work area. A
+// dialog larger than the work area keeps its top-left corner on it, so its
+// caption, and the window menu there, can still be reached.
+Point DialogPlace(const Rect& owner, int width, int height, const Rect& screen);
+
 }  // namespace common

@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "platform/common/dialog_rules.h"
 #include "platform/common/handle_registry.h"
 #include "platform/qt/accessible.h"
 #include "platform/qt/dialog_window.h"
@@ -176,10 +177,13 @@ bool DrawIcon(HDC dc, int x, int y, HICON icon)
 {
     PaintContext* context = ResolvePaint(dc);
     const IconResource* resource = ResolveIcon(icon);
-    const QImage* image = resource ? resource->BestFor(32) : nullptr;
+    // An icon is drawn at the system's icon size, as the dialog rules give it.
+    const int width = common::SystemMetric(SM_CXICON);
+    const int height = common::SystemMetric(SM_CYICON);
+    const QImage* image = resource ? resource->BestFor(width) : nullptr;
     if (!context || !context->painter || !image)
         return false;
-    context->painter->drawImage(QRect(x, y, 32, 32), *image);
+    context->painter->drawImage(QRect(x, y, width, height), *image);
     return true;
 }
 

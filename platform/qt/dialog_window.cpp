@@ -159,13 +159,13 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
                 label->setLineWidth(1);
                 border = 1;
             }
-            const DWORD type = item.style & SS_TYPEMASK;
-            if (type == SS_ICON || type == SS_BITMAP) {
+            const common::ControlTraits traits = common::TraitsOf(item);
+            if (traits.picture != common::Picture::None) {
                 QImage picture;
-                if (type == SS_ICON) {
+                if (traits.picture == common::Picture::Icon) {
                     const IconResource* icon = LoadIconResource(item.imageId);
-                    if (const QImage* best = icon ? icon->BestFor(32) : nullptr)
-                        picture = best->scaled(32, 32);
+                    if (const QImage* best = icon ? icon->BestFor(traits.pictureWidth) : nullptr)
+                        picture = best->scaled(traits.pictureWidth, traits.pictureHeight);
                 } else {
                     picture = LoadBitmapResource(item.imageId);
                 }
@@ -183,11 +183,14 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
         }
         case ControlClass::ComboBox: {
             auto* combo = new ComboBox(this, [this, id] { SendCommand(id, CBN_SELCHANGE); });
-            // The template's height includes the dropped-down list.
-            const int lineHeight = fontMetrics().height();
-            const int fieldHeight = lineHeight + 8;
-            combo->setMaxVisibleItems(std::max(1, (geometry.height() - fieldHeight) / lineHeight));
-            geometry.setHeight(fieldHeight);
+            if (common::TraitsOf(item).heightIncludesList) {
+                // The closed box is one line of the dialog font and the
+                // padding Qt's styles draw around it.
+                const int lineHeight = fontMetrics().height();
+                const int fieldHeight = lineHeight + 8;
+                combo->setMaxVisibleItems(common::DropListEntries(geometry.height(), fieldHeight, lineHeight));
+                geometry.setHeight(fieldHeight);
+            }
             widget = combo;
             break;
         }
@@ -298,8 +301,7 @@ void DialogWindow::ShowText(std::size_t index, std::string_view text)
             static_cast<QPushButton*>(widget)->setText(ToQString(text));
             break;
         case ControlClass::Static: {
-            const DWORD type = Items()[index].style & SS_TYPEMASK;
-            if (type == SS_ICON || type == SS_BITMAP)
+            if (common::TraitsOf(Items()[index]).picture != common::Picture::None)
                 break;
             static_cast<QLabel*>(widget)->setText(ToQString(text));
             if (index + 1 < m_widgets.size())
@@ -344,19 +346,18 @@ int DialogWindow::Run()
     const QPointer<QWidget> previousFocus = QApplication::focusWidget();
     const QPointer<QWidget> below = parentWidget();
     NotifyEnabledChanged(below);
-    Owner()->Attach(Handle());
-    auto* dialog = dynamic_cast<CDialog*>(Owner());
-    if (dialog && dialog->HandleInitDialog())
-        FocusFirstTabStop();
-    UpdateDefaultButtonLook();
-    if (!Ended())
-        exec();
+    const int result = Open();
     NotifyEnabledChanged(below);
     if (previousFocus && previousFocus->window() != this) {
         previousFocus->window()->activateWindow();
         previousFocus->setFocus(Qt::ActiveWindowFocusReason);
     }
-    return Result();
+    return result;
+}
+
+void DialogWindow::RunModal()
+{
+    exec();
 }
 
 void DialogWindow::OnEnd(int result)
@@ -364,32 +365,31 @@ void DialogWindow::OnEnd(int result)
     done(result);
 }
 
-void DialogWindow::FocusFirstTabStop()
+void DialogWindow::FocusControl(std::size_t index, bool forward, bool selectAll)
 {
-    const std::size_t first = common::FirstTabStop(Items());
-    if (first >= m_widgets.size())
-        return;
-    m_widgets[first]->setFocus(Qt::TabFocusReason);
-    // Arriving in an edit selects its text, so typing replaces it.
-    if (Items()[first].controlClass == ControlClass::Edit)
-        static_cast<QLineEdit*>(m_widgets[first])->selectAll();
-}
-
-void DialogWindow::FocusControl(std::size_t index, bool forward)
-{
-    // The keyboard's focus reasons: arriving in an edit selects its text.
     m_widgets[index]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A line edit selects its text on a keyboard focus reason only when it
+    // has no selection yet, and only once it shows: arriving selects it all.
+    if (auto* edit = qobject_cast<QLineEdit*>(m_widgets[index]); edit && selectAll)
+        edit->selectAll();
 }
 
-void DialogWindow::UpdateDefaultButtonLook()
+std::optional<std::size_t> DialogWindow::FocusedControl() const
 {
-    // A push button with the focus takes the default look, and Enter presses
-    // it; elsewhere the template's default button has it.
-    const std::optional<std::size_t> look = common::DefaultButtonLook(Items(), ControlIndex(focusWidget()));
+    return ControlIndex(focusWidget());
+}
+
+void DialogWindow::ShowDefaultButtonLook(std::optional<std::size_t> button)
+{
     for (std::size_t i = 0; i < m_widgets.size(); ++i) {
         if (Items()[i].controlClass == ControlClass::Button)
-            static_cast<QPushButton*>(m_widgets[i])->setDefault(look == i);
+            static_cast<QPushButton*>(m_widgets[i])->setDefault(button == i);
     }
+}
+
+void DialogWindow::OpenWindowMenu()
+{
+    OpenSystemMenu(mapToGlobal(QPoint(0, 0)), true);
 }
 
 bool DialogWindow::HandleKey(std::optional<std::size_t> target, const QKeyEvent& key)
@@ -446,26 +446,8 @@ bool DialogWindow::HandleKey(std::optional<std::size_t> target, const QKeyEvent&
     }
     // A key the focused control passed on to the dialog comes from it.
     const std::optional<std::size_t> focused = target ? target : ControlIndex(focusWidget());
-    const common::KeyDecision decision = common::DecideKey(Items(), focused, pressed, modifiers);
-    using Action = common::KeyDecision::Action;
-    switch (decision.action) {
-        case Action::Command:
-            SendCommand(static_cast<int>(decision.id), BN_CLICKED);
-            return true;
-        case Action::SystemCommand:
-            DoSystemCommand(decision.id);
-            return true;
-        case Action::Focus:
-            FocusControl(decision.control, decision.forward);
-            return true;
-        case Action::WindowMenu:
-            OpenSystemMenu(mapToGlobal(QPoint(0, 0)), true);
-            return true;
-        case Action::Swallow:
-            return true;
-        case Action::Pass:
-            break;
-    }
+    if (CarryOut(common::DecideKey(Items(), focused, pressed, modifiers)))
+        return true;
     if (target && common::TakesDigitsOnly(Items()[*target])) {
         const QString text = key.text();
         const bool command = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -590,12 +572,12 @@ void DialogWindow::OpenSystemMenu(QPoint globalPosition, bool byKeyboard)
         NotifyFocusBack(QApplication::focusWidget());
 }
 
-void DialogWindow::DoSystemCommand(UINT_PTR id)
+void DialogWindow::StartMove()
 {
-    // Move: on X the window manager moves the window by keyboard, as from
-    // its own window menu (with none running, nothing moves it); off X the
-    // window follows the pointer where the window system allows it.
-    if (ChooseSystemCommand(id) == common::SystemAction::Move && windowHandle() && !StartKeyboardMove(windowHandle()))
+    // On X the window manager moves the window by keyboard, as from its own
+    // window menu (with none running, nothing moves it); off X the window
+    // follows the pointer where the window system allows it.
+    if (windowHandle() && !StartKeyboardMove(windowHandle()))
         windowHandle()->startSystemMove();
 }
 
@@ -606,7 +588,7 @@ void DialogWindow::SetIcon(const IconResource* icon, bool big)
     for (const IconResource* source : {m_bigIcon, m_smallIcon}) {
         if (!source)
             continue;
-        if (const QImage* image = source->BestFor(source == m_bigIcon ? 32 : 16))
+        if (const QImage* image = source->BestFor(source == m_bigIcon ? common::SystemMetric(SM_CXICON) : 16))
             shown.addPixmap(QPixmap::fromImage(*image));
     }
     setWindowIcon(shown);

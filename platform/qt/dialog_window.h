@@ -48,8 +48,6 @@ public:
     void OpenSystemMenu(QPoint globalPosition, bool byKeyboard);
     QMenu* OpenMenu() const { return m_openMenu; }
     bool OpenMenuByKeyboard() const { return m_openMenuByKeyboard; }
-    // A system command, from the window menu, a key or the window system.
-    void DoSystemCommand(UINT_PTR id);
 
     void SetIcon(const IconResource* icon, bool big);
     bool InPaint() const { return m_inPaint; }
@@ -60,6 +58,12 @@ public:
 
 protected:
     void OnEnd(int result) override;
+    void FocusControl(std::size_t index, bool forward, bool selectAll) override;
+    std::optional<std::size_t> FocusedControl() const override;
+    void ShowDefaultButtonLook(std::optional<std::size_t> button) override;
+    void OpenWindowMenu() override;
+    void StartMove() override;
+    void RunModal() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -74,9 +78,6 @@ private:
     void HideRefusalTip();
     // The key goes to control `target` (nothing: to the dialog itself).
     bool HandleKey(std::optional<std::size_t> target, const QKeyEvent& key);
-    void FocusControl(std::size_t index, bool forward);
-    void FocusFirstTabStop();
-    void UpdateDefaultButtonLook();
     // The index of a control of this dialog, or nothing.
     std::optional<std::size_t> ControlIndex(const QWidget* widget) const;
 

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QStyleOptionHeader>
 
+#include "platform/common/dialog_rules.h"
 #include "platform/qt/accessible_events.h"
 #include "platform/qt/handles.h"
 
@@ -15,11 +16,15 @@ namespace {
 
 Qt::Alignment ColumnAlignment(int column, int format)
 {
-    // A report list always draws its first column left-aligned, whatever
-    // format that column was given.
-    if (column == 0)
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    return ((format & 0x3) == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+    switch (common::ColumnAlignment(column, format)) {
+        case common::ColumnAlign::Left:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case common::ColumnAlign::Right:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case common::ColumnAlign::Center:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
 // A report list's header is one line of the header font high, whatever its

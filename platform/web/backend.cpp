@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/common/dialog_manager.h"
-#include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/web/dom.h"
 #include "platform/window.h"
@@ -34,6 +33,10 @@ struct ListView final : common::ListControl {
 struct Icon {
     int id;
 };
+
+struct Dialog;
+void HandleEvent(Dialog& dialog, const webdom::Event& event);
+void OpenSystemMenu(Dialog& dialog, int x, int y);
 
 // A running dialog. The page knows it by `key` and its controls by the keys
 // after it, in template order.
@@ -60,8 +63,36 @@ struct Dialog final : common::DialogManager {
     void ShowComboSelection(std::size_t index, int entry) override { webdom::ComboSelect(KeyOf(index), entry); }
     int ComboSelection(std::size_t index) const override { return webdom::ComboSelection(KeyOf(index)); }
 
+    void FocusControl(std::size_t index, bool, bool selectAll) override
+    {
+        webdom::Focus(KeyOf(index), selectAll);
+        focused = index;
+    }
+    std::optional<std::size_t> FocusedControl() const override { return focused; }
+    void ShowDefaultButtonLook(std::optional<std::size_t> button) override
+    {
+        webdom::ShowDefaultButton(key, button ? KeyOf(*button) : 0);
+    }
+    // Opened by keyboard: under the caption, its first entry selected.
+    void OpenWindowMenu() override { OpenSystemMenu(*this, -1, -1); }
+    void StartMove() override { webdom::StartMove(key); }
+    // The page has drawn the dialog; the window object paints once, then
+    // events are handled until the dialog ends.
+    void RunModal() override
+    {
+        Owner()->Dispatch(Message{MessageKind::Paint});
+        while (!Ended()) {
+            const webdom::Event event = webdom::WaitEvent();
+            // Events queued for a window that a modal one now covers are dropped.
+            if (event.dialog == key)
+                HandleEvent(*this, event);
+        }
+    }
+
     int key;
     std::vector<std::unique_ptr<ListView>> lists;
+    // The control the page last said has the focus, or the one last given it.
+    std::optional<std::size_t> focused;
 };
 
 int g_nextKey = 1;
@@ -119,20 +150,23 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
         const DialogItem& item = tmpl.items[i];
         const std::string name = common::AccessibleName(tmpl.items, i, templateText).value_or(std::string());
         const common::RightClick rightClick = common::RightClickOn(&item);
+        const common::ControlTraits traits = common::TraitsOf(item);
+        const bool icon = traits.picture == common::Picture::Icon;
         const unsigned flags = (i == defaultButton ? webdom::ControlDefault : 0) |
                                (common::TakesDigitsOnly(item) ? webdom::ControlDigitsOnly : 0) |
                                (rightClick == common::RightClick::WindowMenu ? webdom::ControlWindowMenu : 0) |
-                               (rightClick == common::RightClick::OwnMenu ? webdom::ControlOwnMenu : 0);
+                               (rightClick == common::RightClick::OwnMenu ? webdom::ControlOwnMenu : 0) |
+                               (icon ? webdom::ControlIcon : 0) |
+                               (traits.picture == common::Picture::Bitmap ? webdom::ControlBitmap : 0);
+        // A drop-down list is as high as the page draws its closed box.
+        const int height = traits.heightIncludesList ? 0 : PixelsY(item.y + item.cy) - PixelsY(item.y);
         webdom::CreateControl(dialog.key, dialog.KeyOf(i), static_cast<int>(item.controlClass), item.id, item.style,
                               item.text, PixelsX(item.x), PixelsY(item.y), PixelsX(item.x + item.cx) - PixelsX(item.x),
-                              PixelsY(item.y + item.cy) - PixelsY(item.y), name, flags, KeysTaken(tmpl.items, i));
-        const DWORD type = item.style & SS_TYPEMASK;
-        if (item.controlClass == ControlClass::Static && (type == SS_ICON || type == SS_BITMAP)) {
-            const auto bytes =
-                FindResourceData(type == SS_ICON ? ResourceKind::Icon : ResourceKind::Bitmap, item.imageId);
+                              height, name, flags, KeysTaken(tmpl.items, i));
+        if (traits.picture != common::Picture::None) {
+            const auto bytes = FindResourceData(icon ? ResourceKind::Icon : ResourceKind::Bitmap, item.imageId);
             if (!bytes.empty())
-                webdom::SetImage(dialog.KeyOf(i), type == SS_ICON ? "image/x-icon" : "image/bmp", bytes.data(),
-                                 bytes.size());
+                webdom::SetImage(dialog.KeyOf(i), icon ? "image/x-icon" : "image/bmp", bytes.data(), bytes.size());
         }
     }
 }
@@ -145,9 +179,11 @@ void ListView::SetRedraw(bool redraw)
     const common::ListStore& cells = Cells();
     std::vector<webdom::GridColumn> columns;
     columns.reserve(cells.Columns().size());
-    for (const common::ListStore::Column& column : cells.Columns())
-        columns.push_back(webdom::GridColumn{column.format, column.width, column.heading.data(),
+    for (const common::ListStore::Column& column : cells.Columns()) {
+        const int align = static_cast<int>(common::ColumnAlignment(static_cast<int>(columns.size()), column.format));
+        columns.push_back(webdom::GridColumn{column.format, align, column.width, column.heading.data(),
                                              static_cast<int>(column.heading.size())});
+    }
     const std::string_view text = cells.Text();
     const webdom::Grid grid{columns.data(),
                             static_cast<int>(columns.size()),
@@ -163,12 +199,6 @@ void ListView::SetRedraw(bool redraw)
     webdom::FillList(key, grid);
 }
 
-void FocusControl(const Dialog& dialog, std::size_t index)
-{
-    // Arriving in an edit by keyboard selects its text, so typing replaces it.
-    webdom::Focus(dialog.KeyOf(index), dialog.Items()[index].controlClass == ControlClass::Edit);
-}
-
 void OpenSystemMenu(Dialog& dialog, int x, int y)
 {
     std::vector<webdom::MenuEntry> entries;
@@ -182,58 +212,27 @@ void OpenSystemMenu(Dialog& dialog, int x, int y)
     webdom::OpenMenu(dialog.key, entries.data(), static_cast<int>(entries.size()), x, y);
 }
 
-void ChooseSystemCommand(Dialog& dialog, UINT_PTR id)
-{
-    if (dialog.ChooseSystemCommand(id) == common::SystemAction::Move)
-        webdom::StartMove(dialog.key);
-}
-
-void HandleKey(Dialog& dialog, const webdom::Event& event)
-{
-    const std::optional<std::size_t> focused = dialog.IndexOfKey(event.control);
-    const common::KeyDecision decision =
-        common::DecideKey(dialog.Items(), focused, event.key, static_cast<unsigned>(event.modifiers));
-    switch (decision.action) {
-        case common::KeyDecision::Action::Command:
-            dialog.SendCommand(static_cast<int>(decision.id), BN_CLICKED);
-            break;
-        case common::KeyDecision::Action::SystemCommand:
-            ChooseSystemCommand(dialog, decision.id);
-            break;
-        case common::KeyDecision::Action::Focus:
-            FocusControl(dialog, decision.control);
-            break;
-        case common::KeyDecision::Action::WindowMenu:
-            // Opened by keyboard: under the caption, its first entry selected.
-            OpenSystemMenu(dialog, -1, -1);
-            break;
-        case common::KeyDecision::Action::Pass:
-        case common::KeyDecision::Action::Swallow:
-            break;
-    }
-}
-
-void Handle(Dialog& dialog, const webdom::Event& event)
+void HandleEvent(Dialog& dialog, const webdom::Event& event)
 {
     switch (event.kind) {
         case webdom::EventKind::Command:
             dialog.SendCommand(event.id, static_cast<UINT>(event.notification));
             break;
         case webdom::EventKind::Key:
-            HandleKey(dialog, event);
+            dialog.CarryOut(common::DecideKey(dialog.Items(), dialog.IndexOfKey(event.control), event.key,
+                                              static_cast<unsigned>(event.modifiers)));
             break;
         case webdom::EventKind::Menu:
             OpenSystemMenu(dialog, event.x, event.y);
             break;
         case webdom::EventKind::SysCommand:
-            ChooseSystemCommand(dialog, static_cast<UINT_PTR>(event.command));
+            dialog.DoSystemCommand(static_cast<UINT_PTR>(event.command));
             break;
-        case webdom::EventKind::Focus: {
+        case webdom::EventKind::Focus:
             // A push button with the focus looks like the default one, as Enter presses it.
-            const auto look = common::DefaultButtonLook(dialog.Items(), dialog.IndexOfKey(event.control));
-            webdom::ShowDefaultButton(dialog.key, look ? dialog.KeyOf(*look) : 0);
+            dialog.focused = dialog.IndexOfKey(event.control);
+            dialog.UpdateDefaultButtonLook();
             break;
-        }
         case webdom::EventKind::Refusal:
             // The page measured the field and its caret; where the tip goes is the dialog manager's rule.
             if (dialog.IndexOfKey(event.control)) {
@@ -248,7 +247,10 @@ void Handle(Dialog& dialog, const webdom::Event& event)
 
 namespace backend {
 
-void Initialise(const char*) {}
+void Initialise(const char*)
+{
+    webdom::UsePlaceRule();
+}
 
 int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
 {
@@ -267,27 +269,10 @@ int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
     g_nextKey += 1 + static_cast<int>(tmpl.items.size());
     // The page keeps the parent disabled while this dialog is open.
     CreateDom(dialog, DialogOf(parent));
-    owner->Attach(dialog.Handle());
-    auto* cdialog = dynamic_cast<CDialog*>(owner);
-    if (cdialog && cdialog->HandleInitDialog()) {
-        const std::size_t first = common::FirstTabStop(tmpl.items);
-        if (first < dialog.ControlCount())
-            FocusControl(dialog, first);
-    }
-    if (!dialog.Ended())
-        owner->Dispatch(Message{MessageKind::Paint});
-
-    while (!dialog.Ended()) {
-        const webdom::Event event = webdom::WaitEvent();
-        // Events queued for a window that a modal one now covers are dropped.
-        if (event.dialog != dialog.key)
-            continue;
-        Handle(dialog, event);
-    }
-
+    const int result = dialog.Open();
     dialog.Close();
     webdom::DestroyDialog(dialog.key);
-    return dialog.Result();
+    return result;
 }
 
 bool IsIconic(HWND)

@@ -63,7 +63,34 @@ EM_JS(void, zdom_open_menu, (int dialogKey, const webdom::MenuEntry* entries, in
 });
 EM_JS(void, zdom_start_move, (int dialogKey), { ZenkelDom.startMove(dialogKey); });
 EM_JS(void, zdom_program_ended, (int code), { ZenkelDom.programEnded(code); });
+EM_JS(void, zdom_use_place_rule, (), {
+    ZenkelLayout.usePlaceRule(function(owner, width, height, screen) {
+        const args = owner.concat([ width, height ], screen);
+        return [ _zenkel_dialog_left.apply(null, args), _zenkel_dialog_top.apply(null, args) ];
+    });
+});
 // clang-format on
+
+// The dialog rules' place of a window over its owner, for the page's layout,
+// which measures the owner and the viewport whenever it lays windows out.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int zenkel_dialog_left(int ownerLeft, int ownerTop, int ownerRight, int ownerBottom, int width,
+                                            int height, int screenLeft, int screenTop, int screenRight,
+                                            int screenBottom)
+{
+    return common::DialogPlace({ownerLeft, ownerTop, ownerRight, ownerBottom}, width, height,
+                               {screenLeft, screenTop, screenRight, screenBottom})
+        .x;
+}
+
+EMSCRIPTEN_KEEPALIVE int zenkel_dialog_top(int ownerLeft, int ownerTop, int ownerRight, int ownerBottom, int width,
+                                           int height, int screenLeft, int screenTop, int screenRight, int screenBottom)
+{
+    return common::DialogPlace({ownerLeft, ownerTop, ownerRight, ownerBottom}, width, height,
+                               {screenLeft, screenTop, screenRight, screenBottom})
+        .y;
+}
+}
 
 namespace webdom {
 namespace {
@@ -74,6 +101,11 @@ int Length(std::string_view text)
 }
 
 }  // namespace
+
+void UsePlaceRule()
+{
+    zdom_use_place_rule();
+}
 
 Event WaitEvent()
 {

@@ -39,8 +39,16 @@ struct Event {
 // Flags of CreateDialog and CreateControl as the page reads them.
 enum DialogFlag { DialogCloseButton = 1, DialogAppWindow = 2 };
 // A right click on a control opens the window menu (ControlWindowMenu), the
-// control's own menu (ControlOwnMenu) or nothing.
-enum ControlFlag { ControlDefault = 1, ControlDigitsOnly = 2, ControlWindowMenu = 4, ControlOwnMenu = 8 };
+// control's own menu (ControlOwnMenu) or nothing. A picture static shows an
+// icon (drawn at the system's icon size) or a bitmap (at its own size).
+enum ControlFlag {
+    ControlDefault = 1,
+    ControlDigitsOnly = 2,
+    ControlWindowMenu = 4,
+    ControlOwnMenu = 8,
+    ControlIcon = 16,
+    ControlBitmap = 32,
+};
 
 // Which keys the dialog manager takes from the browser while one control
 // (or the dialog itself) has the focus: bit m of `taken[k]` is set when key
@@ -54,6 +62,10 @@ struct KeyTable {
 };
 static_assert(ModifierCombinations <= 32, "a key's modifier combinations fit one word");
 
+// Hands the page the dialog rules' place of a window over its owner
+// (common::DialogPlace), which its layout calls as it measures.
+void UsePlaceRule();
+
 // Waits until the page has an event and takes it; the program sleeps meanwhile.
 Event WaitEvent();
 
@@ -63,6 +75,7 @@ void MeasureFont(int pointSize, std::string_view text, int* width, int* height);
 void CreateDialog(int key, int parentKey, int templateId, std::string_view caption, int width, int height,
                   bool closeButton, bool appWindow, const KeyTable& keys);
 void DestroyDialog(int key);
+// A height of 0 leaves the control the height the page draws it at.
 void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned style, std::string_view text, int x,
                    int y, int width, int height, std::string_view name, unsigned flags, const KeyTable& keys);
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size);
@@ -77,6 +90,7 @@ int ComboSelection(int key);
 // each cell's text lies in it. The page reads it in place, during the call.
 struct GridColumn {
     int format;
+    int align;  // common::ColumnAlign, for heading and cells
     int width;  // pixels
     const char* heading;
     int headingLength;

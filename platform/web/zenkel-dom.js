@@ -271,12 +271,13 @@ var ZenkelDom = (function () {
         }
         break;
       case ControlClass.Static: {
-        const type = style & Style.SS_TYPEMASK;
-        if (type === Style.SS_ICON || type === Style.SS_BITMAP) {
+        if (flags & (ControlFlag.Icon | ControlFlag.Bitmap)) {
           element = make('img', 'zk-picture');
           element.alt = name;
-          // A picture is drawn at its own size: an icon's is known, a bitmap's comes with it.
-          width = height = type === Style.SS_ICON ? 32 : 0;
+          // A picture is drawn at its own size: an icon's is the system's, a bitmap's comes with it.
+          const icon = flags & ControlFlag.Icon;
+          width = icon ? P.Metric.SM_CXICON : 0;
+          height = icon ? P.Metric.SM_CYICON : 0;
           if (width) {
             element.width = width;
             element.height = height;
@@ -292,8 +293,6 @@ var ZenkelDom = (function () {
       case ControlClass.ComboBox: {
         element = make('select', 'zk-combo');
         element.addEventListener('change', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.CBN_SELCHANGE }));
-        // The template's height includes the dropped-down list.
-        height = 0;
         break;
       }
       case ControlClass.ListView:

@@ -73,18 +73,18 @@ var ZenkelGrid = (function () {
     event.preventDefault();
   }
 
-  // A report list draws its first column left-aligned, whatever its format.
+  // Each column as the program aligns it (the dialog rules' ColumnAlignment).
   function alignment(columns, index) {
-    const format = index === 0 ? P.ColumnFormat.LVCFMT_LEFT : columns[index].format & 3;
-    if (format === P.ColumnFormat.LVCFMT_CENTER) return 'zk-center';
-    if (format === P.ColumnFormat.LVCFMT_RIGHT) return 'zk-right';
+    const align = columns[index].align;
+    if (align === P.ColumnAlign.Center) return 'zk-center';
+    if (align === P.ColumnAlign.Right) return 'zk-right';
     return '';
   }
 
   function sameColumns(a, b) {
     if (a.length !== b.length) return false;
     for (let i = 0; i < a.length; i++) {
-      if (a[i].format !== b[i].format || a[i].width !== b[i].width || a[i].heading !== b[i].heading) return false;
+      if (a[i].align !== b[i].align || a[i].width !== b[i].width || a[i].heading !== b[i].heading) return false;
     }
     return true;
   }
@@ -131,7 +131,7 @@ var ZenkelGrid = (function () {
     const columns = [];
     for (let i = 0; i < g.columnCount; i++) {
       const column = load(words, g.columns + i * P.GridColumn.size, P.GridColumn);
-      columns.push({ format: column.format, width: column.width, heading: text(column.heading, column.headingLength) });
+      columns.push({ align: column.align, width: column.width, heading: text(column.heading, column.headingLength) });
     }
     if (!sameColumns(columns, grid.columns)) setColumns(grid, columns);
 

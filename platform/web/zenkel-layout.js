@@ -15,6 +15,9 @@ var ZenkelLayout = (function () {
   const FOOTER = 24; // px, the page's footer under the windows
 
   const dialogs = []; // as ZenkelDom keeps them, outermost first
+  // The program's rule for where a window opens over its owner: (owner,
+  // width, height, screen) to [left, top], rectangles as [left, top, right, bottom].
+  let placeOver = null;
   let narrow = false;
   let pending = false;
 
@@ -129,9 +132,11 @@ var ZenkelLayout = (function () {
     } else if (dialog.auto) {
       dialog.placedNarrow = false;
       if (dialog.parent) {
+        // Over its owner and within the viewport, as the program places it.
         const box = dialog.parent.frame.getBoundingClientRect();
-        left = box.left + window.scrollX + (box.width - width) / 2;
-        top = box.top + window.scrollY + (box.height - height) / 2;
+        const [x, y] = [window.scrollX, window.scrollY];
+        const owner = [box.left + x, box.top + y, box.right + x, box.bottom + y].map(Math.round);
+        [left, top] = placeOver(owner, width, height, [x, y, x + viewportWidth(), y + viewportHeight()]);
       } else {
         left = (viewportWidth() - width) / 2;
         top = 24;
@@ -196,6 +201,10 @@ var ZenkelLayout = (function () {
   window.addEventListener('resize', layout);
 
   return {
+    // The program hands over its placement rule before it opens a window.
+    usePlaceRule(rule) {
+      placeOver = rule;
+    },
     // A new window: `dialog` has its frame, caption bar and client area.
     opened(dialog, parent) {
       dialog.parent = parent;
@@ -208,9 +217,8 @@ var ZenkelLayout = (function () {
     },
     // A control at its place in the template, in pixels.
     added(dialog, element, x, y, width, height) {
-      // A drop-down list's template height includes its list: use the box's own.
-      const closed = element.tagName === 'SELECT';
-      const rect = { x, y, width, height: closed ? element.offsetHeight : height };
+      // A control the program left no height (a drop-down list) has the box's own.
+      const rect = { x, y, width, height: height || element.offsetHeight };
       dialog.controls.push({ element, rect });
       // A picture whose size its bytes did not tell takes it when decoded.
       if (element.tagName === 'IMG') element.addEventListener('load', schedule);

@@ -48,28 +48,24 @@ INT_PTR Handled(HWND dialog, LRESULT result)
 }
 
 // Places a dialog that did not move itself over the centre of its owner, or
-// of the work area when it has none.
+// of the work area when it has none, as the dialog rules say.
 void CentreDialog(HWND dialog)
 {
     RECT outer;
     ::GetWindowRect(dialog, &outer);
-    RECT area;
+    RECT screen;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen, 0);
+    RECT area = screen;
     HWND owner = ::GetWindow(dialog, GW_OWNER);
     if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner))
         ::GetWindowRect(owner, &area);
-    else
-        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    const long width = outer.right - outer.left;
-    const long height = outer.bottom - outer.top;
-    // Keep the caption on screen when the owner sits near an edge.
-    RECT screen;
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen, 0);
-    const long x =
-        std::max(std::min(area.left + (area.right - area.left - width) / 2, screen.right - width), screen.left);
-    const long y =
-        std::max(std::min(area.top + (area.bottom - area.top - height) / 2, screen.bottom - height), screen.top);
-    ::SetWindowPos(dialog, nullptr, static_cast<int>(x), static_cast<int>(y), 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto rect = [](const RECT& r) {
+        return common::Rect{static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right),
+                            static_cast<int>(r.bottom)};
+    };
+    const common::Point place = common::DialogPlace(rect(area), static_cast<int>(outer.right - outer.left),
+                                                    static_cast<int>(outer.bottom - outer.top), rect(screen));
+    ::SetWindowPos(dialog, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 INT_PTR InitDialog(HWND dialog, LPARAM param)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/common/dialog_rules.h"
 #include "platform/win32/list_view.h"
 
 namespace win32 {
@@ -69,8 +70,7 @@ void WriteClass(TemplateWriter& out, ControlClass controlClass)
 
 bool IsImageStatic(const DialogItem& item)
 {
-    const DWORD type = item.style & SS_TYPEMASK;
-    return item.controlClass == ControlClass::Static && item.imageId != 0 && (type == SS_ICON || type == SS_BITMAP);
+    return item.imageId != 0 && common::TraitsOf(item).picture != common::Picture::None;
 }
 
 }  // namespace

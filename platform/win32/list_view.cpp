@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/handler_scope.h"
 #include "platform/common/list_store.h"
 
 namespace win32 {
@@ -23,9 +24,6 @@ struct OwnerList {
     // The rows were deleted since the system was last told, so it must
     // forget its selection and focus too.
     bool emptied = false;
-    // While its drawing is off the system is told of the changes once, when
-    // drawing resumes.
-    bool held = false;
 };
 
 std::vector<std::unique_ptr<OwnerList>>& Lists()
@@ -47,7 +45,7 @@ OwnerList& Of(HWND list)
 {
     if (OwnerList* found = Find(list))
         return *found;
-    Lists().push_back(std::make_unique<OwnerList>(OwnerList{list, {}, {}, false, false}));
+    Lists().push_back(std::make_unique<OwnerList>(OwnerList{list, {}, {}, false}));
     return *Lists().back();
 }
 
@@ -92,10 +90,11 @@ void Show(OwnerList& owner)
         ::SendMessageA(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows), 0);
 }
 
-// After a change to the store: shown at once, or when drawing resumes.
+// After a change to the store: shown at once, or, while a handler holds the
+// list's drawing, once when drawing resumes.
 void Changed(OwnerList& owner)
 {
-    if (!owner.held)
+    if (!common::RedrawHeld(owner.list))
         Show(owner);
 }
 
@@ -263,7 +262,7 @@ bool ListSetItemText(HWND list, int item, int subItem, std::string_view text)
 {
     win32::OwnerList& owner = win32::Of(list);
     const bool set = owner.cells.SetItemText(item, subItem, text);
-    if (set && !owner.held)
+    if (set && !common::RedrawHeld(list))
         ::SendMessageA(list, LVM_REDRAWITEMS, static_cast<WPARAM>(item), static_cast<LPARAM>(item));
     return set;
 }
@@ -272,10 +271,8 @@ void ListSetRedraw(HWND list, bool redraw)
 {
     if (!::IsWindow(list))
         return;
-    win32::OwnerList& owner = win32::Of(list);
-    owner.held = !redraw;
     if (redraw)
-        win32::Show(owner);
+        win32::Show(win32::Of(list));
     ::SendMessageA(list, WM_SETREDRAW, redraw ? TRUE : FALSE, 0);
     if (redraw)
         ::InvalidateRect(list, nullptr, TRUE);

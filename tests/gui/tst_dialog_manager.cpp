@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTestEventList>
 #include <QtTest>
 
@@ -189,6 +190,7 @@ private slots:
     void paintGoesThroughTheMessageMap();
     void embeddedPicturesShowWhereTheWindowsAskForThem();
     void listKeepsCellsThroughColumnAndTextChanges();
+    void listAlignsColumnsAsTheirFormatsExceptTheFirst();
 };
 
 void TestDialogManager::selectionByCodeSendsNothing()
@@ -724,6 +726,39 @@ void TestDialogManager::listKeepsCellsThroughColumnAndTextChanges()
         QCOMPARE(gui::ReadGrid(probe, IDC_PROGRESS_LIST), afterDelete);
         QVERIFY(!list->SetItemText(0, 2, "beyond the last column"));
         QVERIFY(!list->SetItemText(3, 0, "beyond the last row"));
+    });
+    probe.DoModal();
+}
+
+// A report list draws its first column left-aligned whatever its format;
+// the others, heading and cells alike, as their formats say.
+void TestDialogManager::listAlignsColumnsAsTheirFormatsExceptTheFirst()
+{
+    ProbeDlg probe(IDD_MAIN);
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        auto* list = static_cast<CListCtrl*>(probe.GetDlgItem(IDC_PROGRESS_LIST));
+        auto* view = qobject_cast<QTableView*>(gui::Control(dialog, IDC_PROGRESS_LIST));
+        QVERIFY(list && view);
+        const struct {
+            int format;
+            Qt::Alignment expected;
+        } columns[] = {
+            {LVCFMT_RIGHT, Qt::AlignLeft},
+            {LVCFMT_LEFT, Qt::AlignLeft},
+            {LVCFMT_RIGHT, Qt::AlignRight},
+            {LVCFMT_CENTER, Qt::AlignHCenter},
+        };
+        for (int i = 0; i < std::ssize(columns); ++i)
+            list->InsertColumn(i, "Heading", columns[i].format, 40);
+        list->InsertItem(0, "cell");
+        const QAbstractItemModel* model = view->model();
+        for (int i = 0; i < std::ssize(columns); ++i) {
+            const auto horizontal = [](const QVariant& value) {
+                return value.value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+            };
+            QCOMPARE(horizontal(model->headerData(i, Qt::Horizontal, Qt::TextAlignmentRole)), columns[i].expected);
+            QCOMPARE(horizontal(model->data(model->index(0, i), Qt::TextAlignmentRole)), columns[i].expected);
+        }
     });
     probe.DoModal();
 }

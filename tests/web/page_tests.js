@@ -450,6 +450,46 @@ const scenarios = {
     assert.equal(await page.$('.zk-menu'), null);
   },
 
+  // An owned window opens centred over its owner, moved up where that would
+  // run it past the bottom of the viewport, as the desktop keeps a dialog
+  // within the work area.
+  async owned_window_opens_over_its_owner_in_view(page) {
+    const boxes = () => page.evaluate((main, about) => {
+      const box = (selector) => {
+        const r = document.querySelector(selector).getBoundingClientRect();
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+      };
+      return { main: box(main), about: box(about), height: innerHeight };
+    }, h.dialogSelector(MAIN), h.dialogSelector(ABOUT));
+    const openAbout = async () => {
+      await h.click(page, `${h.dialogSelector(MAIN)} .zk-menu-button`);
+      await page.waitForSelector('.zk-menu');
+      await h.click(page, '.zk-menu [role="menuitem"]:last-child');
+      assert.ok(await h.isOpen(page, ABOUT));
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    };
+    const centre = (low, high) => (low + high) / 2;
+    await openAbout();
+    const tall = await boxes();
+    assert.ok(Math.abs(centre(tall.about.left, tall.about.right) - centre(tall.main.left, tall.main.right)) <= 1,
+      `across the owner's middle: ${JSON.stringify(tall)}`);
+    assert.ok(Math.abs(centre(tall.about.top, tall.about.bottom) - centre(tall.main.top, tall.main.bottom)) <= 1,
+      `down the owner's middle: ${JSON.stringify(tall)}`);
+    await h.press(page, 'Escape');
+    // As wide, but too short for the box below the owner's middle.
+    const viewport = page.viewport();
+    const aboutHeight = tall.about.bottom - tall.about.top;
+    const height = Math.floor(centre(tall.main.top, tall.main.bottom) + aboutHeight / 4);
+    await page.setViewport({ ...viewport, height });
+    await openAbout();
+    const short = await boxes();
+    assert.ok(Math.abs(short.about.bottom - short.height) <= 1, `at the bottom of the viewport: ${JSON.stringify(short)}`);
+    assert.ok(Math.abs(centre(short.about.left, short.about.right) - centre(short.main.left, short.main.right)) <= 1,
+      `still across the owner's middle: ${JSON.stringify(short)}`);
+    await h.press(page, 'Escape');
+    await page.setViewport(viewport);
+  },
+
   async focus_stays_in_the_active_dialog(page) {
     const order = [IDC_SKILL_COMBO, IDC_XP_EDIT, IDC_PROGRESS_LIST, IDC_COMBAT_LEVEL, IDC_RECALC, IDCANCEL];
     const forward = [];
@@ -707,10 +747,10 @@ const scenarios = {
       const textAt = put(text);
       const heading = encoder.encode('<i>Level</i>');
       const headingAt = put(heading);
-      const columnsAt = record(P.GridColumn, { format: P.ColumnFormat.LVCFMT_LEFT, width: 80, heading: headingAt,
-        headingLength: heading.length });
-      record(P.GridColumn, { format: P.ColumnFormat.LVCFMT_CENTER, width: 80, heading: headingAt,
-        headingLength: heading.length });
+      const columnsAt = record(P.GridColumn, { format: P.ColumnFormat.LVCFMT_LEFT, align: P.ColumnAlign.Left,
+        width: 80, heading: headingAt, headingLength: heading.length });
+      record(P.GridColumn, { format: P.ColumnFormat.LVCFMT_CENTER, align: P.ColumnAlign.Center, width: 80,
+        heading: headingAt, headingLength: heading.length });
       const cellsAt = free;
       for (const cell of cells) record(P.Cell, cell);
       const white = 255 | (255 << 8) | (255 << 16);
@@ -724,13 +764,15 @@ const scenarios = {
       ZenkelGrid.fill(list, words, gridAt);
       const read = (role) => Array.from(list.querySelectorAll(`[role="${role}"]`), (cell) =>
         ({ text: cell.textContent, elements: cell.children.length, nodes: cell.childNodes.length }));
-      const result = { heads: read('columnheader'), cells: read('cell') };
+      const result = { heads: read('columnheader'), cells: read('cell'),
+        aligned: Array.from(list.querySelectorAll('[role="columnheader"]'), (cell) => cell.className) };
       list.remove();
       return result;
     }, texts);
     const literal = (text) => ({ text, elements: 0, nodes: 1 });
     assert.deepEqual(shown.heads, [literal('<i>Level</i>'), literal('<i>Level</i>')]);
     assert.deepEqual(shown.cells, texts.map(literal));
+    assert.deepEqual(shown.aligned, ['', 'zk-center'], 'each column as the program aligned it');
   },
 
   async exit_ends_the_program(page, browser) {

@@ -1,7 +1,7 @@
 // Writes zenkel-protocol.js, the one place the page and its tests take the
 // program's numbers and words from: styles, notification codes, control
 // kinds by name, the event and key codes, template and control ids, system
-// commands, the words and time of the tip that tells a refused character,
+// commands, column alignments, the icon size, the words and time of the tip that tells a refused character,
 // and the layout of every record the page reads from or writes into the
 // program's memory (among them the key table that says which keys the
 // dialog manager takes). Built with the page's compiler and run at build
@@ -137,6 +137,19 @@ const char* KeyName(common::Key key)
     return nullptr;
 }
 
+const char* ColumnAlignName(common::ColumnAlign align)
+{
+    switch (align) {
+        case common::ColumnAlign::Left:
+            return "Left";
+        case common::ColumnAlign::Right:
+            return "Right";
+        case common::ColumnAlign::Center:
+            return "Center";
+    }
+    return nullptr;
+}
+
 // Every value of an enumeration from `first` on that `name` knows, up to
 // the first gap.
 template <typename Enum>
@@ -168,12 +181,19 @@ std::vector<Group> Groups()
          {{"Default", webdom::ControlDefault, false},
           {"DigitsOnly", webdom::ControlDigitsOnly, false},
           {"WindowMenu", webdom::ControlWindowMenu, false},
-          {"OwnMenu", webdom::ControlOwnMenu, false}}},
+          {"OwnMenu", webdom::ControlOwnMenu, false},
+          {"Icon", webdom::ControlIcon, false},
+          {"Bitmap", webdom::ControlBitmap, false}}},
         {"Style",
          {ZENKEL_HEX(WS_BORDER), ZENKEL_HEX(WS_SYSMENU), ZENKEL_HEX(WS_TABSTOP), ZENKEL_HEX(ES_READONLY),
           ZENKEL_HEX(ES_NUMBER), ZENKEL_HEX(SS_TYPEMASK), ZENKEL_HEX(SS_ICON), ZENKEL_HEX(SS_BITMAP),
           ZENKEL_HEX(SS_NOPREFIX), ZENKEL_HEX(SS_SUNKEN), ZENKEL_HEX(LVS_EX_GRIDLINES)}},
         {"ColumnFormat", {ZENKEL_NUMBER(LVCFMT_LEFT), ZENKEL_NUMBER(LVCFMT_RIGHT), ZENKEL_NUMBER(LVCFMT_CENTER)}},
+        // How a grid column is aligned, as the program decides it for each (GridColumn.align).
+        Enumeration<common::ColumnAlign>("ColumnAlign", 0, ColumnAlignName),
+        {"Metric",
+         {{"SM_CXICON", common::SystemMetric(SM_CXICON), false},
+          {"SM_CYICON", common::SystemMetric(SM_CYICON), false}}},
         {"Limit", {{"EditText", common::EditTextLimit, false}}},
         {"Refusal",
          {{"TipMilliseconds", common::RefusalTipMilliseconds, false}},
@@ -211,8 +231,8 @@ std::vector<Record> Records()
          {ZENKEL_FIELD(MenuEntry, command), ZENKEL_FIELD(MenuEntry, text), ZENKEL_FIELD(MenuEntry, length)}},
         {"GridColumn",
          sizeof(GridColumn),
-         {ZENKEL_FIELD(GridColumn, format), ZENKEL_FIELD(GridColumn, width), ZENKEL_FIELD(GridColumn, heading),
-          ZENKEL_FIELD(GridColumn, headingLength)}},
+         {ZENKEL_FIELD(GridColumn, format), ZENKEL_FIELD(GridColumn, align), ZENKEL_FIELD(GridColumn, width),
+          ZENKEL_FIELD(GridColumn, heading), ZENKEL_FIELD(GridColumn, headingLength)}},
         {"Grid",
          sizeof(Grid),
          {ZENKEL_FIELD(Grid, columns), ZENKEL_FIELD(Grid, columnCount), ZENKEL_FIELD(Grid, cells),
