@@ -37,11 +37,13 @@ const SIZES = [
 // its scripts taken out (window.__firstPainted).
 const watch = (rows) => `(() => {
   const frame = () => requestAnimationFrame(() => {
-    // Rows of the grid with all their cells (a page still being parsed
-    // may show part of one).
+    // Rows of the grid with all the cells its header row shows (a page
+    // still being parsed may show part of one).
     const body = document.querySelector('.zk-grid-body');
+    const head = document.querySelector('.zk-grid-head > .zk-row');
+    const columns = head ? head.childElementCount : 0;
     let count = body ? body.childElementCount : 0;
-    while (count && body.children[count - 1].childElementCount !== 70) count--;
+    while (count && (!columns || body.children[count - 1].childElementCount !== columns)) count--;
     const ready = count >= (${rows} || 1);
     let copy = null;
     if (ready && !${rows}) {
@@ -121,7 +123,7 @@ async function recalculations(browser, size) {
     // fresh table each time with the rows the list shows, by plain JavaScript.
     const box = list.getBoundingClientRect();
     const widths = Array.from(list.querySelectorAll('[role="columnheader"]'), (cell) => cell.getBoundingClientRect().width);
-    const heights = list.querySelector('[role="cell"]').parentNode.getBoundingClientRect().height;
+    const heights = list.querySelector('[role="gridcell"]').parentNode.getBoundingClientRect().height;
     const visible = Math.ceil(list.clientHeight / heights) + 1;
     const floorBox = document.createElement('div');
     floorBox.className = 'zk-list';
@@ -162,7 +164,8 @@ async function recalculations(browser, size) {
       if (i >= 2) program.push(end - start);
       await window.__zenkelIdle();
       const shown = grid();
-      if (shown.length !== 99 || shown[1].length !== 70) throw new Error('grid not 70 x 98');
+      if (list.querySelector('[role="grid"]').getAttribute('aria-rowcount') !== '99' || shown.length < 2)
+        throw new Error('grid not 70 x 98');
       if (i < 2) grids.push(shown);
 
       await painted();

@@ -46,7 +46,7 @@ EM_JS(void, zdom_combo_add, (int key, const char* text, int length), {
 });
 EM_JS(void, zdom_combo_select, (int key, int index), { ZenkelDom.comboSelect(key, index); });
 EM_JS(int, zdom_combo_selection, (int key), { return ZenkelDom.comboSelection(key); });
-EM_JS(void, zdom_fill_list, (int key, const webdom::Grid* grid), { ZenkelDom.fillList(key, HEAP32, grid); });
+EM_JS(void, zdom_fill_list, (int key, const webdom::Grid* grid), { ZenkelDom.fillList(key, wasmMemory, grid); });
 EM_JS(void, zdom_focus, (int key, int selectAll), { ZenkelDom.focus(key, selectAll); });
 EM_JS(void, zdom_show_refusal_tip, (int key, int x, int y), { ZenkelDom.showRefusalTip(key, x, y); });
 EM_JS(void, zdom_show_default_button, (int dialogKey, int buttonKey), {

@@ -87,7 +87,9 @@ void ComboAdd(int key, std::string_view text);
 void ComboSelect(int key, int index);
 int ComboSelection(int key);
 // The whole grid as the list store keeps it: one UTF-8 buffer and where
-// each cell's text lies in it. The page reads it in place, during the call.
+// each cell's text lies in it. The page reads the record during the call,
+// and the cells in place as they come into view, until the next FillList of
+// the list: the store's cells and buffer must stay put until then.
 struct GridColumn {
     int format;
     int align;  // common::ColumnAlign, for heading and cells

@@ -190,7 +190,7 @@ var ZenkelDom = (function () {
     client.style.setProperty('--zk-height', px(height));
     // The key tables of the dialog (under 0) and of its controls, by key.
     const dialog = {
-      key, frame, bar, client, lastFocus: null, returnFocus: document.activeElement, keys: new Map([[0, keys]]),
+      key, frame, bar, client, lastFocus: null, returnFocus: focusTarget(document.activeElement), keys: new Map([[0, keys]]),
     };
     bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
     if (flags & DialogFlag.AppWindow) document.title = caption;
@@ -494,17 +494,26 @@ var ZenkelDom = (function () {
     return nodes.get(key).selectedIndex;
   }
 
-  // The grid of list `key`, read from the program's memory during the call.
-  function fillList(key, heap, address) {
-    ZenkelGrid.fill(nodes.get(key), heap, address);
+  // The grid of list `key`, read from the program's memory (`memory`, the
+  // WebAssembly.Memory) now and as its cells come into view.
+  function fillList(key, memory, address) {
+    ZenkelGrid.fill(nodes.get(key), memory, address);
   }
 
   function focus(key, selectAll) {
     const element = nodes.get(key);
     if (!element) return;
-    const target = element.classList.contains('zk-list') ? element.firstChild : element;
-    target.focus();
-    if (selectAll && target.select) target.select();
+    if (element.classList.contains('zk-list')) return ZenkelGrid.focus(element);
+    element.focus();
+    if (selectAll && element.select) element.select();
+  }
+
+  // What to focus again for the focus now at `element`: a grid's cells come
+  // and go as it scrolls, so for a cell it is the grid, which gives the
+  // focus on to its cursor cell.
+  function focusTarget(element) {
+    const grid = element && element.closest && element.closest('.zk-grid');
+    return grid || element;
   }
 
   function dragCaption(dialog, event) {
@@ -724,7 +733,7 @@ var ZenkelDom = (function () {
       if (dialog.lastFocus) dialog.lastFocus.focus();
       return;
     }
-    dialog.lastFocus = event.target;
+    dialog.lastFocus = focusTarget(event.target);
     // Which button then looks like the default one is the program's to say.
     post({ kind: EventKind.Focus, dialog: dialog.key, control: controlKeyOf(dialog, event.target) });
   });

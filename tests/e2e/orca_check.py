@@ -34,9 +34,11 @@ COMBAT = r"Combat \(Attack, Strength, Defense, Ranger\)"
 
 def steps(front_end, cli=None):
     page = front_end == "page"
-    # On the page the grid is read as a document is, in Orca's browse mode
-    # (Orca+A); Qt's grid moves its current row itself.
-    grid_row = ([Step("Insert+a"), Step("Down", r"XP column header 1584")] if page else
+    # On the page the grid's cell cursor moves, in Orca's focus mode: from
+    # the XP to level 12 (Cooking at 1500 XP) to the next level's, heard
+    # with the cell's heading and level. Qt's grid moves its current row
+    # itself.
+    grid_row = ([Step("Down", r"^1833\.?$", r"^XP Level 13\.?$")] if page else
                 [Step("Down", r"^13\.?$", r"^1833\.?$")])
     # The page's program focuses the skill list as the document finishes
     # loading; when Orca takes the focus for part of the loading, it says the

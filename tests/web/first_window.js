@@ -102,13 +102,15 @@ async function take(browser, viewport, units) {
         if (name === 'role' || name.startsWith('aria-') || name.startsWith('data-')) element.removeAttribute(name);
       }
     }
-    // An element without an id is named as a child of its parent.
+    // An element without an id is named as a child of its parent: by its
+    // class, or where that is not its own (the grid's rows and cells), by
+    // its place.
     const selectorOf = (element) => {
       if (element.id) return '#' + element.id;
-      const selector = `${selectorOf(element.parentElement)} > .${element.classList[0]}`;
-      if (element.parentElement.querySelectorAll(':scope > .' + element.classList[0]).length !== 1)
-        throw new Error('no selector for ' + element.outerHTML.slice(0, 80));
-      return selector;
+      const parent = element.parentElement;
+      const name = element.classList[0];
+      if (name && parent.querySelectorAll(':scope > .' + name).length === 1) return `${selectorOf(parent)} > .${name}`;
+      return `${selectorOf(parent)} > :nth-child(${Array.prototype.indexOf.call(parent.children, element) + 1})`;
     };
     for (const element of [copy, ...copy.querySelectorAll('[style]')]) takeStyle(element, selectorOf(element));
     const measured = window.__zenkelMeasured;

@@ -157,23 +157,60 @@ async function isOpen(page, templateId) {
 }
 
 // The grid as the page shows it, in the shape of the command line's JSON:
-// the table's column headers, and its rows of cells, by their roles.
+// the grid's column headers, and its rows of cells, by their roles and
+// indices. The page holds only the rows and columns in view, so the list is
+// scrolled over the whole grid, a view at a time, as a user scrolls it, and
+// each cell is read where the page shows it; a cell never shown fails the
+// reading. The list is scrolled back where it was.
 async function readGrid(page) {
-  return page.evaluate((selector) => {
+  return page.evaluate(async (selector) => {
     const align = (cell) => getComputedStyle(cell).textAlign.replace('start', 'left');
-    const table = document.querySelector(selector + ' [role="table"]');
-    const heads = Array.from(table.querySelectorAll('[role="columnheader"]'));
-    const rows = Array.from(table.querySelectorAll('[role="row"]'), (row) => Array.from(row.querySelectorAll('[role="cell"]')))
-      .filter((cells) => cells.length);
-    return {
-      columns: heads.map((cell) => ({
-        header: cell.textContent,
-        align: align(cell),
-        width: Math.round(cell.getBoundingClientRect().width),
-      })),
-      cellAlign: heads.map((cell, i) => (rows.length ? align(rows[0][i]) : '')),
-      rows: rows.map((cells) => cells.map((cell) => cell.textContent)),
+    const list = document.querySelector(selector);
+    const table = list.querySelector('[role="grid"]');
+    const rowCount = Number(table.getAttribute('aria-rowcount')) - 1;
+    const columnCount = Number(table.getAttribute('aria-colcount'));
+    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    const columns = [];
+    const cellAlign = [];
+    const rows = Array.from({ length: rowCount }, () => []);
+    const saved = [list.scrollTop, list.scrollLeft];
+    const index = (element, name) => Number(element.getAttribute(name)) - 1;
+    const read = () => {
+      for (const row of table.querySelectorAll('[role="row"]')) {
+        const r = index(row, 'aria-rowindex') - 1;
+        for (const cell of row.querySelectorAll('[role="columnheader"], [role="rowheader"], [role="gridcell"]')) {
+          const c = index(cell, 'aria-colindex');
+          if (r < 0) {
+            columns[c] = { header: cell.textContent, align: align(cell), width: Math.round(cell.getBoundingClientRect().width) };
+          } else {
+            rows[r][c] = cell.textContent;
+            if (r === 0) cellAlign[c] = align(cell);
+          }
+        }
+      }
     };
+    const head = table.querySelector('[role="columnheader"]');
+    const down = Math.max(1, list.clientHeight - (head ? head.offsetHeight : 0) - 2);
+    const across = Math.max(1, list.clientWidth - (head ? head.offsetWidth : 0) - 2);
+    for (let top = 0; ; top += down) {
+      list.scrollTop = top;
+      for (let left = 0; ; left += across) {
+        list.scrollLeft = left;
+        await frame();
+        read();
+        if (list.scrollLeft + list.clientWidth >= list.scrollWidth) break;
+      }
+      if (list.scrollTop + list.clientHeight >= list.scrollHeight) break;
+    }
+    [list.scrollTop, list.scrollLeft] = saved;
+    await frame();
+    const missing = [];
+    for (let c = 0; c < columnCount; c++) if (!columns[c]) missing.push(`heading ${c + 1}`);
+    rows.forEach((cells, r) => {
+      for (let c = 0; c < columnCount; c++) if (cells[c] === undefined) missing.push(`row ${r + 2} column ${c + 1}`);
+    });
+    if (missing.length) throw new Error(`cells never shown: ${missing.slice(0, 10).join(', ')}`);
+    return { columns, cellAlign: rows.length ? cellAlign : columns.map(() => ''), rows };
   }, controlSelector(MAIN, P.Control.IDC_PROGRESS_LIST));
 }
 

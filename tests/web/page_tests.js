@@ -556,7 +556,7 @@ const scenarios = {
       const tree = await page.accessibility.snapshot({ interestingOnly: true });
       const controls = [];
       const walk = (node) => {
-        if (['button', 'combobox', 'textbox', 'image', 'table', 'menuitem', 'dialog'].includes(node.role))
+        if (['button', 'combobox', 'textbox', 'image', 'grid', 'menuitem', 'dialog'].includes(node.role))
           controls.push(node);
         (node.children || []).forEach(walk);
       };
@@ -568,44 +568,58 @@ const scenarios = {
     const main = await check('main window');
     const names = main.controls.map((node) => `${node.role}:${node.name}`);
     for (const expected of ['dialog:Zenkel Calculator - www.zenkel.example - Free (v1.02)', 'combobox:Skill',
-      'textbox:Current XP', 'table:Progress table', 'image:Zenkel Calculator logo', 'button:Combat Level',
+      'textbox:Current XP', 'grid:Progress table', 'image:Zenkel Calculator logo', 'button:Combat Level',
       'button:Recalc', 'button:Exit', 'button:Window menu'])
       assert.ok(names.includes(expected), `main window: no ${expected} in ${names.join(', ')}`);
-    // The grid is a table whose column headers carry the headings, with
-    // every row of the document in the tree: those near the view with their
-    // cells, the others counted by the table's row and column counts.
+    // The grid holds the rows and columns in view, each row and cell with
+    // its index in the whole grid, and the grid its whole size; column
+    // headers carry the headings, the Level column heads its rows, and each
+    // other cell is described by its heading and its level.
     const expected = expectedTable(0, 0).grid;
+    const list = h.controlSelector(MAIN, IDC_PROGRESS_LIST);
     const gridTree = async () => {
-      const table = await page.$(h.controlSelector(MAIN, IDC_PROGRESS_LIST) + ' [role="table"]');
-      const tree = await page.accessibility.snapshot({ root: table, interestingOnly: false });
+      const grid = await page.$(list + ' [role="grid"]');
+      const tree = await page.accessibility.snapshot({ root: grid, interestingOnly: false });
+      const indices = await page.$eval(list, (element) => Array.from(element.querySelectorAll('[role="row"]'), (row) =>
+        [Number(row.getAttribute('aria-rowindex')), Array.from(row.children, (cell) => Number(cell.getAttribute('aria-colindex')))]));
       const rows = [];
       const walk = (node) => {
-        if (node.role === 'row') rows.push((node.children || []).map((cell) => `${cell.role}:${cell.name}`));
+        if (node.role === 'row') rows.push((node.children || []).map((cell) => [cell.role, cell.name, cell.description || '']));
         else (node.children || []).forEach(walk);
       };
       walk(tree);
-      return rows;
+      return { tree, rows, indices };
     };
-    const rows = await gridTree();
-    assert.equal(rows.length, expected.rows.length + 1, 'rows in the tree: the header and every row');
-    assert.deepEqual(rows[0], expected.columns.map((column) => `columnheader:${column.header}`));
-    assert.deepEqual(rows[1], expected.rows[0].map((cell) => `cell:${cell}`));
-    const counts = await page.$eval(h.controlSelector(MAIN, IDC_PROGRESS_LIST) + ' [role="table"]', (table) => ({
-      rows: Number(table.getAttribute('aria-rowcount')),
-      columns: Number(table.getAttribute('aria-colcount')),
-      indices: Array.from(table.querySelectorAll('[role="row"]'), (row) => Number(row.getAttribute('aria-rowindex'))),
-    }));
-    assert.deepEqual(counts, {
-      rows: expected.rows.length + 1,
-      columns: expected.columns.length,
-      indices: Array.from({ length: expected.rows.length + 1 }, (_, i) => i + 1),
-    }, 'the table\'s counts and each row\'s index, as a screen reader reads them');
+    const readRows = async (where) => {
+      const { tree, rows, indices } = await gridTree();
+      assert.equal(tree.role, 'grid', where);
+      assert.equal(rows.length, indices.length, `${where}: every row of the document in the tree`);
+      assert.ok(rows.length < expected.rows.length / 2, `${where}: ${rows.length} rows in the tree, of ${expected.rows.length}`);
+      rows.forEach((cells, i) => {
+        const [rowIndex, columnIndices] = indices[i];
+        const wanted = columnIndices.map((c) => {
+          if (rowIndex === 1) return ['columnheader', expected.columns[c - 1].header, ''];
+          const value = expected.rows[rowIndex - 2][c - 1];
+          if (c === 1) return ['rowheader', value, ''];
+          return ['gridcell', value, `${expected.columns[c - 1].header} Level ${expected.rows[rowIndex - 2][0]}`];
+        });
+        assert.deepEqual(cells, wanted, `${where}: row ${rowIndex}, columns ${columnIndices.join(' ')}`);
+      });
+      return indices;
+    };
+    const opening = await readRows('the opening grid');
+    assert.deepEqual(opening.map(([r]) => r).slice(0, 3), [1, 2, 3], 'the header row, then the first rows');
+    const counts = await page.$eval(list + ' [role="grid"]', (grid) => [grid.getAttribute('aria-rowcount'),
+      grid.getAttribute('aria-colcount')]);
+    assert.deepEqual(counts, [String(expected.rows.length + 1), String(expected.columns.length)],
+      'the whole grid\'s counts, the header row among the rows');
     // Scrolled to its end, the tree holds the last row's cells.
-    await page.$eval(h.controlSelector(MAIN, IDC_PROGRESS_LIST), (list) => { list.scrollTop = list.scrollHeight; });
+    await page.$eval(list, (element) => { element.scrollTop = element.scrollHeight; element.scrollLeft = element.scrollWidth; });
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    const scrolled = await gridTree();
-    assert.deepEqual(scrolled[scrolled.length - 1], expected.rows[expected.rows.length - 1].map((cell) => `cell:${cell}`));
-    await page.$eval(h.controlSelector(MAIN, IDC_PROGRESS_LIST), (list) => { list.scrollTop = 0; });
+    const scrolled = await readRows('the grid scrolled to its end');
+    assert.deepEqual(scrolled[scrolled.length - 1][0], expected.rows.length + 1, 'the last row is in the tree');
+    assert.ok(scrolled[scrolled.length - 1][1].includes(expected.columns.length), 'the last column is in the tree');
+    await page.$eval(list, (element) => { element.scrollTop = 0; element.scrollLeft = 0; });
 
     await h.click(page, h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
     const combat = await check('rating window');
@@ -669,7 +683,7 @@ const scenarios = {
           const right = Math.min(left + element.clientWidth, innerWidth) - 4;
           const at = (x, y) => {
             const hit = document.elementFromPoint(x, y);
-            const cell = hit && hit.closest('[role="cell"], [role="columnheader"]');
+            const cell = hit && hit.closest('[role="gridcell"], [role="rowheader"], [role="columnheader"]');
             if (!cell) return null;
             return { role: cell.getAttribute('role'), column: Array.prototype.indexOf.call(cell.parentNode.children, cell),
               text: cell.textContent, row: cell.parentNode.getAttribute('aria-rowindex') };
@@ -685,7 +699,7 @@ const scenarios = {
         assert.deepEqual([seen.corner.role, seen.corner.column, seen.corner.text], ['columnheader', 0, 'Level'],
           `${where}: the top-left corner shows the Level heading`);
         assert.equal(seen.rightHead.role, 'columnheader', `${where}: the header row spans the top`);
-        assert.deepEqual([seen.level.role, seen.level.column], ['cell', 0], `${where}: the left edge shows the Level column`);
+        assert.deepEqual([seen.level.role, seen.level.column], ['rowheader', 0], `${where}: the left edge shows the Level column`);
         assert.equal(seen.level.row, seen.rightCell.row, `${where}: the Level cell is that of the row beside it`);
         assert.equal(seen.level.text, String(Number(seen.level.row)), `${where}: row ${seen.level.row} is level ${seen.level.row}`);
       }
@@ -693,21 +707,229 @@ const scenarios = {
     }
   },
 
-  // Copying a selection over the grid gives the whole table as a table
-  // copies, a tab between cells and a line a row, the rows out of view too.
+  // The document holds the rows and columns in view and a few more, each
+  // row and cell with its index in the whole grid, wherever the list is
+  // scrolled: the rows it shows are there with every column it shows, and
+  // far fewer than the grid's.
+  async grid_holds_only_the_rows_in_view(page, browser) {
+    const expected = expectedTable(0, 0).grid;
+    for (const [size, viewport] of [['desktop', null],
+      ['phone 390 x 844', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]]) {
+      const tab = viewport ? await h.open(browser, h.fileUrl(options.page), viewport) : page;
+      for (const at of [0, 0.37, 1]) {
+        const seen = await tab.$eval(h.controlSelector(MAIN, IDC_PROGRESS_LIST), async (list, fraction) => {
+          list.scrollTop = fraction * (list.scrollHeight - list.clientHeight);
+          list.scrollLeft = fraction * (list.scrollWidth - list.clientWidth);
+          await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+          const box = list.getBoundingClientRect();
+          const top = box.top + list.clientTop;
+          const left = box.left + list.clientLeft;
+          const rows = Array.from(list.querySelectorAll('.zk-grid-body > [role="row"]'));
+          const cells = (row) => Array.from(row.children, (cell) => Number(cell.getAttribute('aria-colindex')));
+          // What the list shows, found by where it is drawn.
+          const shownRows = new Set();
+          const shownColumns = new Set();
+          for (let y = top + 22; y < top + list.clientHeight; y += 8) {
+            for (let x = left + 1; x < left + list.clientWidth; x += 8) {
+              const hit = document.elementFromPoint(x, y);
+              const cell = hit && hit.closest('[aria-colindex]');
+              if (!cell || !list.contains(cell)) continue;
+              shownColumns.add(Number(cell.getAttribute('aria-colindex')));
+              if (cell.parentNode.hasAttribute('aria-rowindex')) shownRows.add(Number(cell.parentNode.getAttribute('aria-rowindex')));
+            }
+          }
+          return {
+            rowIndices: rows.map((row) => Number(row.getAttribute('aria-rowindex'))),
+            columnIndices: rows.map(cells),
+            headings: cells(list.querySelector('.zk-grid-head [role="row"]')),
+            texts: rows.map((row) => Array.from(row.children, (cell) => cell.textContent)),
+            shownRows: [...shownRows].sort((a, b) => a - b),
+            shownColumns: [...shownColumns].sort((a, b) => a - b),
+            cells: list.querySelectorAll('[aria-colindex]').length,
+          };
+        }, at);
+        const where = `${size}, scrolled ${at} of the way`;
+        const rows = new Set(seen.rowIndices);
+        assert.ok(seen.rowIndices.length < expected.rows.length / 2,
+          `${where}: ${seen.rowIndices.length} rows in the document, of ${expected.rows.length}`);
+        assert.ok(seen.cells < expected.rows.length * expected.columns.length / 5, `${where}: ${seen.cells} cells in the document`);
+        assert.deepEqual(seen.rowIndices, [...seen.rowIndices].sort((a, b) => a - b), `${where}: rows in order`);
+        for (const r of seen.shownRows.filter((r) => r > 1)) assert.ok(rows.has(r), `${where}: row ${r} is shown but not in the document`);
+        assert.ok(seen.shownRows.length > 5, `${where}: ${seen.shownRows.length} rows drawn`);
+        for (const columns of [seen.headings, ...seen.columnIndices]) {
+          assert.deepEqual(columns, seen.headings, `${where}: every row holds the same columns`);
+        }
+        for (const c of seen.shownColumns) assert.ok(seen.headings.includes(c), `${where}: column ${c} shown but not in the document`);
+        assert.ok(seen.headings.length < expected.columns.length / 2, `${where}: ${seen.headings.length} columns in the document`);
+        seen.rowIndices.forEach((r, i) => {
+          assert.deepEqual(seen.texts[i], seen.columnIndices[i].map((c) => expected.rows[r - 2][c - 1]), `${where}: row ${r}`);
+        });
+      }
+      if (viewport) await tab.close();
+    }
+  },
+
+  // The grid is one tab stop, and its cell cursor moves as a desktop
+  // list's: each key takes the focus to the cell of the table below (from
+  // the cell before), shown whole in the list, the one cell with tabindex 0.
+  // A page is the rows the list shows whole, less one.
+  async grid_cursor_keys(page) {
+    const expected = expectedTable(0, 0).grid;
+    const last = [expected.rows.length - 1, expected.columns.length - 1];
+    const list = h.controlSelector(MAIN, IDC_PROGRESS_LIST);
+    const rowsShownWhole = await page.$eval(list, (element) => {
+      const box = element.getBoundingClientRect();
+      const head = element.querySelector('.zk-grid-head').getBoundingClientRect();
+      return Array.from(element.querySelectorAll('.zk-grid-body > [role="row"]')).filter((row) => {
+        const r = row.getBoundingClientRect();
+        return r.top >= head.bottom - 0.5 && r.bottom <= box.top + element.clientTop + element.clientHeight + 0.5;
+      }).length;
+    });
+    const page1 = rowsShownWhole - 1;
+    const cases = [
+      ['Tab', [], 0, 1],
+      ['ArrowDown', [], 1, 1],
+      ['ArrowLeft', [], 1, 0],
+      ['ArrowLeft', [], 1, 0],
+      ['ArrowRight', [], 1, 1],
+      ['ArrowRight', [], 1, 2],
+      ['ArrowUp', [], 0, 2],
+      ['ArrowUp', [], 0, 2],
+      ['End', [], 0, last[1]],
+      ['ArrowRight', [], 0, last[1]],
+      ['PageDown', [], page1, last[1]],
+      ['PageDown', [], 2 * page1, last[1]],
+      ['Home', [], 2 * page1, 0],
+      ['ArrowLeft', [], 2 * page1, 0],
+      ['PageUp', [], page1, 0],
+      ['End', ['Control'], ...last],
+      ['ArrowDown', [], ...last],
+      ['PageDown', [], ...last],
+      ['PageUp', [], last[0] - page1, last[1]],
+      ['ArrowLeft', [], last[0] - page1, last[1] - 1],
+      ['Home', ['Control'], 0, 0],
+      ['PageUp', [], 0, 0],
+      ['End', ['Control'], ...last],
+    ];
+    await page.focus(h.controlSelector(MAIN, IDC_XP_EDIT));
+    const seen = [];
+    for (const [key, modifiers, row, column] of cases) {
+      for (const modifier of modifiers) await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      for (const modifier of modifiers) await page.keyboard.up(modifier);
+      await h.idle(page);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+      const at = await page.$eval(list, (element) => {
+        const cell = document.activeElement;
+        if (!element.contains(cell) || !cell.hasAttribute('aria-colindex')) return { focus: cell.tagName };
+        const box = cell.getBoundingClientRect();
+        const view = element.getBoundingClientRect();
+        const head = element.querySelector('.zk-grid-head').getBoundingClientRect();
+        const level = element.querySelector('.zk-grid-body [role="rowheader"]').getBoundingClientRect();
+        const index = Number(cell.getAttribute('aria-colindex'));
+        const whole = box.top >= head.bottom - 0.5 && box.bottom <= view.top + element.clientTop + element.clientHeight + 0.5 &&
+          (index === 1 || (box.left >= level.right - 0.5 && box.right <= view.left + element.clientLeft + element.clientWidth + 0.5));
+        return {
+          row: Number(cell.parentNode.getAttribute('aria-rowindex')) - 2, column: index - 1, text: cell.textContent, whole,
+          stops: Array.from(element.querySelectorAll('[tabindex="0"]'), (stop) => stop === cell),
+        };
+      });
+      seen.push([`${[...modifiers, key].join('+')} to ${row}, ${column}`, at]);
+    }
+    assert.deepEqual(seen, cases.map(([key, modifiers, row, column]) => [`${[...modifiers, key].join('+')} to ${row}, ${column}`,
+      { row, column, text: expected.rows[row][column], whole: true, stops: [true] }]));
+    // One tab stop: Tab leaves the grid, and Shift+Tab comes back to its cursor.
+    await h.press(page, 'Tab');
+    assert.equal((await h.focused(page)).id, IDC_COMBAT_LEVEL);
+    await h.shortcut(page, 'Shift', 'Tab');
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.parentNode.getAttribute('aria-rowindex'),
+      document.activeElement.getAttribute('aria-colindex')]), [String(last[0] + 2), String(last[1] + 1)]);
+    // A click puts the cursor on the cell clicked.
+    await page.$eval(list, (element) => { element.scrollTop = 0; element.scrollLeft = 0; });
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await h.click(page, `${list} [aria-rowindex="5"] > [aria-colindex="3"]`);
+    await h.press(page, 'ArrowDown');
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.parentNode.getAttribute('aria-rowindex'),
+      document.activeElement.getAttribute('aria-colindex'), document.activeElement.textContent]), ['6', '3', expected.rows[4][2]]);
+  },
+
+  // A recalculation rewrites the cells the list shows, and only those whose
+  // numbers changed; no row or cell is made or dropped, and scrolling on
+  // shows the new numbers.
+  async recalculation_rewrites_only_what_is_shown(page) {
+    const list = h.controlSelector(MAIN, IDC_PROGRESS_LIST);
+    await page.$eval(list, (element) => { element.scrollTop = 600; element.scrollLeft = 900; });
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await typeXp(page, 50);
+    const cellsBefore = await page.$eval(list, (element) => {
+      window.__cells = new Set(element.querySelectorAll('[aria-colindex]'));
+      window.__writes = [];
+      window.__observer = new MutationObserver((records) => window.__writes.push(...records.map((record) => ({
+        type: record.type + (record.attributeName ? ' ' + record.attributeName + ' of ' + record.target.className : ''),
+        inShownCell: record.type === 'characterData' && window.__cells.has(record.target.parentNode),
+      }))));
+      window.__observer.observe(element, { childList: true, characterData: true, subtree: true, attributes: true });
+      return window.__cells.size;
+    });
+    await h.press(page, 'Enter');
+    const writes = await page.evaluate(() => {
+      window.__observer.disconnect();
+      return window.__writes;
+    });
+    const expected = expectedTable(0, 50).grid;
+    const shown = await page.$eval(list, (element) => Array.from(element.querySelectorAll('.zk-grid-body > [role="row"]'), (row) =>
+      [Number(row.getAttribute('aria-rowindex')), Array.from(row.children, (cell) => [Number(cell.getAttribute('aria-colindex')), cell.textContent])]));
+    const before = expectedTable(0, 0).grid;
+    let changed = 0;
+    for (const [r, cells] of shown) {
+      for (const [c, text] of cells) {
+        assert.equal(text, expected.rows[r - 2][c - 1], `row ${r} column ${c} after the recalculation`);
+        if (before.rows[r - 2][c - 1] !== text) changed++;
+      }
+    }
+    assert.ok(changed > 0, 'XP 50 changes some numbers shown');
+    assert.deepEqual(writes, Array.from({ length: changed }, () => ({ type: 'characterData', inShownCell: true })),
+      `the writes, for ${changed} changed cells of ${cellsBefore} shown`);
+    await shows(page, 0, 50, 'scrolled over the whole grid after the recalculation');
+  },
+
+  // Copying a selection over the grid gives the cells it spans as a table
+  // copies, a tab between cells and a line a row: the whole table when all
+  // of it is selected, the rows and columns out of view too, and from one
+  // cell to another the rectangle between them.
   async grid_copies_as_a_table(page) {
     const expected = expectedTable(0, 0).grid;
-    const copied = await page.$eval(h.controlSelector(MAIN, IDC_PROGRESS_LIST) + ' [role="table"]', (table) => {
+    const list = h.controlSelector(MAIN, IDC_PROGRESS_LIST);
+    // Selects from the start of `from` to the end of `to` (selectors in the
+    // grid; the grid itself for null), copies, and gives what was copied.
+    const copied = (from, to) => page.$eval(list + ' [role="grid"]', (grid, start, end) => {
       const range = document.createRange();
-      range.selectNodeContents(table);
+      if (start) range.setStart(grid.querySelector(start), 0);
+      else range.setStart(grid, 0);
+      const last = end ? grid.querySelector(end) : grid;
+      range.setEnd(last, last.childNodes.length);
       getSelection().removeAllRanges();
       getSelection().addRange(range);
       const event = new ClipboardEvent('copy', { clipboardData: new DataTransfer(), bubbles: true, cancelable: true });
-      table.querySelector('[role="cell"]').dispatchEvent(event);
+      grid.querySelector('[role="gridcell"]').dispatchEvent(event);
       return event.clipboardData.getData('text/plain');
-    });
+    }, from, to);
+    const lines = (rows) => rows.map((row) => row.join('\t') + '\n').join('');
     const table = [expected.columns.map((column) => column.header), ...expected.rows];
-    assert.equal(copied, table.map((row) => row.join('\t') + '\n').join(''));
+    assert.equal(await copied(null, null), lines(table), 'the whole grid');
+    const cell = (row, column) => `[aria-rowindex="${row + 2}"] > [aria-colindex="${column + 1}"]`;
+    assert.equal(await copied(cell(1, 2), cell(4, 5)),
+      lines(expected.rows.slice(1, 5).map((row) => row.slice(2, 6))), 'from one cell to another');
+    assert.equal(await copied(cell(2, 0), `[aria-rowindex="${2 + 2}"]`),
+      lines([expected.rows[2]]), 'one row to its end, its columns out of view too');
+    // Scrolled down, from the first row shown to the end of the grid.
+    await page.$eval(list, (element) => { element.scrollTop = element.scrollHeight / 2; });
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+    // The first row shown past the cursor's, which stays in the document at the top.
+    const first = await page.$eval(list, (element) => Array.from(element.querySelectorAll('.zk-grid-body > [role="row"]'),
+      (row) => Number(row.getAttribute('aria-rowindex')) - 2).find((row) => row > 0));
+    assert.ok(first > 10, `the first row shown is ${first}`);
+    assert.equal(await copied(cell(first, 0), null), lines(expected.rows.slice(first)), 'to the end of the grid');
   },
 
   // A cell shows its text as it is: markup in it is text, and any UTF-8 is
@@ -764,7 +986,8 @@ const scenarios = {
       ZenkelGrid.fill(list, words, gridAt);
       const read = (role) => Array.from(list.querySelectorAll(`[role="${role}"]`), (cell) =>
         ({ text: cell.textContent, elements: cell.children.length, nodes: cell.childNodes.length }));
-      const result = { heads: read('columnheader'), cells: read('cell'),
+      const result = { heads: read('columnheader'), cells: Array.from(list.querySelectorAll('.zk-grid-body [role="row"] > *'),
+        (cell) => ({ text: cell.textContent, elements: cell.children.length, nodes: cell.childNodes.length })),
         aligned: Array.from(list.querySelectorAll('[role="columnheader"]'), (cell) => cell.className) };
       list.remove();
       return result;
