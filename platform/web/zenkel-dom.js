@@ -50,6 +50,7 @@ var ZenkelDom = (function () {
   }
 
   async function next() {
+    for (const dialog of dialogs) showWindow(dialog);
     retireFirstWindow();
     while (queue.length === 0) await new Promise((resolve) => { wake = resolve; });
     return queue.shift();
@@ -153,12 +154,27 @@ var ZenkelDom = (function () {
     Promise.all(pictures.map((picture) => picture.decode().catch(() => {}))).then(() => shown.remove());
   }
 
+  // The page's live regions, by id: the program's statuses, and the refusal tip.
+  const LIVE_REGIONS = ['zenkel-status', 'zenkel-tip-status'];
+
+  // The live region `id` of the window on top.
+  function liveRegion(id) {
+    const dialog = active();
+    return (dialog && dialog.regions.get(id)) || document.getElementById(id);
+  }
+
   // `keys` is the key table of the dialog itself, for when no control has the focus.
+  // An owned window is a <dialog>, shown modally once the program has made
+  // its controls: the browser then holds the focus in it, keeps the page
+  // behind from the pointer and from screen readers, and draws the backdrop.
+  // The main window, under every other, is a plain box with the dialog role.
   function createDialog(key, parentKey, templateId, caption, width, height, flags, keys) {
     const parent = dialogByKey(parentKey);
-    const frame = make('div', 'zk-dialog', document.getElementById('zenkel') || document.body);
-    frame.setAttribute('role', 'dialog');
-    frame.setAttribute('aria-modal', 'true');
+    const frame = make(parent ? 'dialog' : 'div', 'zk-dialog', document.getElementById('zenkel') || document.body);
+    if (!parent) {
+      frame.setAttribute('role', 'dialog');
+      frame.setAttribute('aria-modal', 'true');
+    }
     frame.dataset.template = templateId;
     const bar = make('div', 'zk-caption', frame);
     const title = make('span', 'zk-title', bar);
@@ -191,18 +207,70 @@ var ZenkelDom = (function () {
     // The key tables of the dialog (under 0) and of its controls, by key.
     const dialog = {
       key, frame, bar, client, lastFocus: null, returnFocus: focusTarget(document.activeElement), keys: new Map([[0, keys]]),
+      shown: !parent, regions: new Map(),
     };
     bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
     if (flags & DialogFlag.AppWindow) document.title = caption;
 
     if (parent) {
-      frame.classList.add('zk-owned');
-      parent.frame.inert = true;
+      // Behind a modal window the page is inert, its live regions silent:
+      // the window holds its own, for what is told while it is on top.
+      for (const id of LIVE_REGIONS) {
+        const region = make('p', 'zk-live', frame);
+        region.setAttribute('role', 'status');
+        dialog.regions.set(id, region);
+      }
       parent.frame.classList.add('zk-inactive');
+      frame.addEventListener('cancel', (event) => cancelled(dialog, event));
+      frame.addEventListener('close', () => closedByBrowser(dialog));
     }
     // The layout places the main window near the top of the page, others over their owner.
     ZenkelLayout.opened(dialog, parent);
     dialogs.push(dialog);
+  }
+
+  // Shows a window the program has finished making. A modal <dialog> is in
+  // the top layer before the focus moves into it, so a screen reader goes
+  // from the window below straight into this one and hears its name (and,
+  // for a window of text alone, its text).
+  function showWindow(dialog) {
+    if (dialog.shown) return;
+    dialog.shown = true;
+    describe(dialog);
+    dialog.frame.showModal();
+  }
+
+  // A window with no field to fill in (a message, the About box) is
+  // described by its text, which a screen reader reads as the window
+  // opens; in a window of fields each text is heard with its field.
+  function describe(dialog) {
+    const client = dialog.client;
+    if (client.querySelector('input, select, .zk-list')) return;
+    const texts = Array.from(client.querySelectorAll('label.zk-static')).filter((label) => !label.htmlFor && label.textContent.trim());
+    if (texts.length) dialog.frame.setAttribute('aria-describedby', texts.map((label) => label.id).join(' '));
+  }
+
+  // A close request for the window on top (Escape, or the Back gesture on
+  // Android) is the program's to decide: it gets the Escape key, as from
+  // the focused control, and the browser does not close the window itself.
+  function cancelled(dialog, event) {
+    event.preventDefault();
+    if (moving) {
+      endMove(true);
+      return;
+    }
+    if (dialog !== active()) return;
+    post({ kind: EventKind.Key, dialog: dialog.key, key: KeyCode.Escape, control: controlKeyOf(dialog, document.activeElement),
+      modifiers: 0, repeat: false });
+  }
+
+  // A close request the browser would not let the page refuse closes the
+  // <dialog> all the same; the window is open until the program closes it,
+  // so it is shown again, with its focus.
+  function closedByBrowser(dialog) {
+    if (!dialogs.includes(dialog) || dialog.frame.open) return;
+    dialog.frame.showModal();
+    if (dialog.lastFocus) dialog.lastFocus.focus();
   }
 
   function destroyDialog(key) {
@@ -217,9 +285,10 @@ var ZenkelDom = (function () {
       nodes.delete(Number(control.dataset.key));
       if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
     }
+    // Out of the top layer first, so the window below is no longer inert.
+    if (dialog.frame.open) dialog.frame.close();
     const below = active();
     if (below) {
-      below.frame.inert = false;
       below.frame.classList.remove('zk-inactive');
       // The focus goes back where it was before this dialog opened, from
       // the closing dialog straight to the window below, once that takes
@@ -380,7 +449,7 @@ var ZenkelDom = (function () {
   const ANNOUNCE_AFTER_MS = 1500;
   let announcing = 0;
   function announce(text) {
-    const status = document.getElementById('zenkel-status');
+    const status = liveRegion('zenkel-status');
     if (!status) return;
     clearTimeout(announcing);
     // Emptied first, so that the same level found twice is told twice.
@@ -404,7 +473,7 @@ var ZenkelDom = (function () {
   // The tip is told a moment after the region is emptied, so that the same
   // words told again are a change a screen reader hears.
   const TELL_AFTER_MS = 100;
-  let tip = null; // { popover, field, hide: timer, tell: timer }
+  let tip = null; // { popover, field, region: where it was told, hide: timer, tell: timer }
   let awaited = null; // the field whose refusal the program has yet to place
 
   // Where the caret is, in the field's own pixels from its left edge: the
@@ -440,7 +509,7 @@ var ZenkelDom = (function () {
       popover.setAttribute('aria-hidden', 'true');
       make('strong', 'zk-tip-title', popover).textContent = Refusal.Title;
       make('span', 'zk-tip-text', popover).textContent = Refusal.Text;
-      tip = { popover, field: null, hide: 0, tell: 0 };
+      tip = { popover, field: null, region: null, hide: 0, tell: 0 };
     }
     tip.field = field;
     // The field's own pixels to the page's: a window may be drawn scaled.
@@ -451,7 +520,9 @@ var ZenkelDom = (function () {
     if (!tip.popover.matches(':popover-open')) tip.popover.showPopover();
     clearTimeout(tip.hide);
     tip.hide = setTimeout(() => tipGoes(field), Refusal.TipMilliseconds);
-    const region = document.getElementById('zenkel-tip-status');
+    if (tip.region) tip.region.textContent = '';
+    const region = liveRegion('zenkel-tip-status');
+    tip.region = region;
     if (!region) return;
     region.textContent = '';
     clearTimeout(tip.tell);
@@ -469,8 +540,8 @@ var ZenkelDom = (function () {
     clearTimeout(tip.hide);
     clearTimeout(tip.tell);
     if (tip.popover.matches(':popover-open')) tip.popover.hidePopover();
-    const region = document.getElementById('zenkel-tip-status');
-    if (region) region.textContent = '';
+    if (tip.region) tip.region.textContent = '';
+    tip.region = null;
   }
 
   function getText(key) {
@@ -503,6 +574,13 @@ var ZenkelDom = (function () {
   function focus(key, selectAll) {
     const element = nodes.get(key);
     if (!element) return;
+    // The control the program focuses in a window not yet shown is the one
+    // the browser focuses as it shows the window, so the focus goes straight
+    // there (the browser would otherwise give it first to the first control
+    // that takes focus, the caption's menu button).
+    element.autofocus = true;
+    for (const dialog of dialogs) showWindow(dialog);
+    element.autofocus = false;
     if (element.classList.contains('zk-list')) return ZenkelGrid.focus(element);
     element.focus();
     if (selectAll && element.select) element.select();
@@ -538,10 +616,14 @@ var ZenkelDom = (function () {
   // The window menu: a popup that keeps the keyboard until an entry is
   // chosen or it is dismissed; the choice goes to the program as a system command.
   // `entries` are the menu's entries, { command, text }; a separator has no text.
+  // It is an auto popover inside its window (outside a modal window it
+  // would be inert), so the browser's close requests (Android's Back)
+  // dismiss it too; Escape and a click outside are handled below.
   function openMenu(dialogKey, entries, x, y) {
     const dialog = dialogByKey(dialogKey);
     if (!dialog || menu) return;
-    const popup = make('div', 'zk-menu', document.body);
+    const popup = make('div', 'zk-menu', dialog.frame);
+    popup.popover = 'auto';
     popup.setAttribute('role', 'menu');
     popup.setAttribute('aria-label', 'Window menu');
     const items = [];
@@ -568,19 +650,27 @@ var ZenkelDom = (function () {
       x = box.left + window.scrollX;
       y = box.bottom + window.scrollY;
     }
+    menu = { dialog, popup, items, returnFocus: document.activeElement };
+    // Dismissed by the browser: the page's state goes with it.
+    popup.addEventListener('toggle', (event) => {
+      if (event.newState === 'closed' && menu && menu.popup === popup) closeMenu(true);
+    });
+    // Shown before it is measured: a hidden popover has no size.
+    popup.showPopover();
     [x, y] = ZenkelLayout.fitPopup(x, y, popup.offsetWidth);
     popup.style.left = px(x);
     popup.style.top = px(y);
-    menu = { dialog, popup, items, returnFocus: document.activeElement };
     if (items.length) items[0].focus();
   }
 
+  // The focus goes back before the menu goes, so that it never falls to
+  // the page in between.
   function closeMenu(restoreFocus) {
     if (!menu) return;
     const closing = menu;
     menu = null;
-    closing.popup.remove();
     if (restoreFocus && closing.returnFocus && closing.returnFocus.isConnected) closing.returnFocus.focus();
+    closing.popup.remove();
   }
 
   function choose(item) {
@@ -641,12 +731,19 @@ var ZenkelDom = (function () {
     if (step) {
       ZenkelLayout.moveTo(moving.dialog, frame.offsetLeft + step[0], frame.offsetTop + step[1]);
     } else if (event.key === 'Escape') {
+      endMove(true);
+    } else if (event.key === 'Enter') {
+      endMove(false);
+    }
+  }
+
+  // The move ends where the window is, or with it put back.
+  function endMove(putBack) {
+    if (putBack) {
       ZenkelLayout.moveTo(moving.dialog, moving.left, moving.top);
       moving.dialog.auto = moving.auto;
-      moving = null;
-    } else if (event.key === 'Enter') {
-      moving = null;
     }
+    moving = null;
   }
 
   document.addEventListener('pointermove', (event) => {
@@ -708,7 +805,8 @@ var ZenkelDom = (function () {
   });
 
   // The focus stays inside the active dialog: clicks elsewhere, or on the
-  // dialog's background, leave it where it is.
+  // dialog's background, leave it where it is. (Behind a modal window the
+  // page is inert, and such clicks land on the <dialog> itself.)
   document.addEventListener('mousedown', (event) => {
     if (menu && !menu.popup.contains(event.target)) {
       closeMenu(true);
@@ -726,6 +824,8 @@ var ZenkelDom = (function () {
     if (!control || control.tagName === 'LABEL' || control.tagName === 'IMG') event.preventDefault();
   }, true);
 
+  // The browser holds the focus inside a modal window; the main window, and
+  // the caption buttons of any, are held here.
   document.addEventListener('focusin', (event) => {
     const dialog = active();
     if (!dialog || (menu && menu.popup.contains(event.target))) return;

@@ -278,8 +278,12 @@ const scenarios = {
     await h.idle(page);
     const wide = await measure(page, MAIN);
     assert.ok(wide.frame.left > 1000, 'the main window opens in the middle of a wide page');
+    // The page behind a modal window is shaded only where the window covers the width.
+    const backdrop = () => page.$eval(h.dialogSelector(COMBAT), (window) => getComputedStyle(window, '::backdrop').backgroundColor);
     await openWindow(page, COMBAT);
+    assert.equal(await backdrop(), 'rgba(0, 0, 0, 0)', 'no shade on a wide screen');
     await resize(page, { width: 320, height: 640 });
+    assert.equal(await backdrop(), 'rgba(0, 0, 0, 0.4)', 'the page shaded on a narrow screen');
     for (const templateId of [MAIN, COMBAT]) {
       const m = await measure(page, templateId);
       assert.ok(m.frame.left >= 0 && m.frame.right <= 320, `window ${templateId} at ${JSON.stringify(m.frame)}`);

@@ -144,6 +144,31 @@ async function refuse(page, letter, kept, context) {
   return { ...tip, expected };
 }
 
+// How a window over the main window holds the page: it is a modal <dialog>
+// in the top layer, and the main window behind it is inert, so not even a
+// script can give one of its controls the focus.
+async function holdsThePage(page, templateId) {
+  return page.evaluate((top, field) => {
+    const window = document.querySelector(top);
+    const before = document.activeElement;
+    document.querySelector(field).focus();
+    return { tag: window.tagName, modal: window.matches(':modal'), behindTakesFocus: document.activeElement !== before };
+  }, h.dialogSelector(templateId), h.controlSelector(MAIN, IDC_XP_EDIT));
+}
+const HOLDS_THE_PAGE = { tag: 'DIALOG', modal: true, behindTakesFocus: false };
+
+// The open window menu: a popover shown in the top layer, inside the window
+// it belongs to, with the keyboard on its first entry.
+async function windowMenu(page) {
+  return page.evaluate(() => {
+    const menu = document.querySelector('.zk-menu');
+    if (!menu) return null;
+    const owner = menu.closest('[data-template]');
+    return { popover: menu.popover, open: menu.matches(':popover-open'), window: owner ? Number(owner.dataset.template) : null,
+      focused: document.activeElement.getAttribute('aria-label') };
+  });
+}
+
 // The ids of the buttons that look like the default one.
 async function defaultLook(page, templateId) {
   return page.$$eval(`${h.dialogSelector(templateId)} .zk-default`, (buttons) => buttons.map((b) => Number(b.dataset.id)));
@@ -336,9 +361,15 @@ const scenarios = {
   },
 
   async rating_window(page) {
+    await page.evaluate(() => {
+      window.__focusMoves = [];
+      document.addEventListener('focusin', (event) => window.__focusMoves.push(event.target.dataset.id || event.target.className));
+    });
     await h.click(page, h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
     assert.ok(await h.isOpen(page, COMBAT), 'Combat Level opens the rating window');
-    assert.equal(await page.$eval(h.dialogSelector(MAIN), (dialog) => dialog.inert), true, 'main window blocked');
+    assert.deepEqual(await page.evaluate(() => window.__focusMoves), [String(IDC_COMBAT_LEVEL), String(IDC_ATTACK)],
+      'the focus goes from the button straight to the first field, once the window is shown');
+    assert.deepEqual(await holdsThePage(page, COMBAT), HOLDS_THE_PAGE, 'main window blocked');
     const mainBefore = await h.readGrid(page);
     const initial = await Promise.all(RESULT_FIELDS.map((id) => h.text(page, COMBAT, id)));
     assert.deepEqual(await h.focused(page), { template: COMBAT, id: LEVEL_FIELDS[0], tag: 'INPUT' });
@@ -385,7 +416,10 @@ const scenarios = {
     await h.press(page, 'Enter');
     assert.ok(await h.isOpen(page, ABOUT), 'About from the menu by arrows and Enter');
     assert.match(await page.$eval(h.dialogSelector(ABOUT), (d) => d.textContent), /zenkel Version 1\.0/);
-    assert.equal(await page.$eval(h.dialogSelector(MAIN), (dialog) => dialog.inert), true, 'main window blocked');
+    assert.deepEqual(await holdsThePage(page, ABOUT), HOLDS_THE_PAGE, 'main window blocked');
+    assert.deepEqual(await page.$eval(h.dialogSelector(ABOUT), (about) => [about.getAttribute('aria-labelledby'),
+      about.getAttribute('aria-describedby')].map((ids) => ids.split(' ').map((id) => document.getElementById(id).textContent))),
+    [['About zenkel'], ['zenkel Version 1.0', 'Free to use and share. No warranty.']], 'named by its caption, described by its text');
     assert.deepEqual(await h.focused(page), { template: ABOUT, id: IDOK, tag: 'BUTTON' });
     await page.waitForFunction((selector) => document.querySelector(selector).complete, {},
       `${h.dialogSelector(ABOUT)} img`);
@@ -536,6 +570,90 @@ const scenarios = {
     assert.equal((await h.focused(page)).id, IDCANCEL);
     await h.press(page, 'Enter');
     assert.equal(await h.isOpen(page, COMBAT), false);
+  },
+
+  // A close request (Escape, Android's Back) for the window on top goes to
+  // the program as Escape; the browser does not close the window itself.
+  // Afterwards the page is as after Escape: the window is gone, the focus is
+  // back where it was, and the main window works again.
+  async close_request_closes_the_top_window_as_escape_does(page) {
+    const cases = [
+      ['the rating window', COMBAT, IDC_COMBAT_LEVEL, async () => {
+        await page.focus(h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
+        await h.press(page, 'Enter');
+      }],
+      ['the About box', ABOUT, IDC_XP_EDIT, async () => {
+        await page.focus(h.controlSelector(MAIN, IDC_XP_EDIT));
+        await openSystemMenuByKeyboard(page);
+        await h.press(page, 'a');
+      }],
+    ];
+    for (const [name, templateId, opener, open] of cases) {
+      await open();
+      assert.deepEqual(await holdsThePage(page, templateId), HOLDS_THE_PAGE, `${name}: modal`);
+      const seen = await page.evaluate((selector) => {
+        const window = document.querySelector(selector);
+        const seen = [];
+        window.addEventListener('cancel', (event) => seen.push(['cancel', event.defaultPrevented, window.open]));
+        window.requestClose();
+        seen.push(['after', window.isConnected && window.open]);
+        return seen;
+      }, h.dialogSelector(templateId));
+      assert.deepEqual(seen, [['cancel', true, true], ['after', true]], `${name}: the program decides, not the browser`);
+      await h.idle(page);
+      assert.equal(await h.isOpen(page, templateId), false, `${name}: closed by the program`);
+      assert.deepEqual(await h.focused(page), { template: MAIN, id: opener, tag: opener === IDC_XP_EDIT ? 'INPUT' : 'BUTTON' },
+        `${name}: the focus is back`);
+      assert.equal(await page.$eval(h.dialogSelector(MAIN), (main) => main.matches('.zk-inactive') || main.closest('[inert]') !== null),
+        false, `${name}: the main window is active again`);
+    }
+    // The main window takes keys and clicks again.
+    await typeXp(page, 1500);
+    await h.click(page, h.controlSelector(MAIN, IDC_RECALC));
+    await shows(page, 0, 1500, 'after the close requests');
+  },
+
+  // The window menu is an auto popover in the window it belongs to (a modal
+  // window's too); Escape, a click outside and the browser's own dismissal
+  // each close it, and the focus goes back where it was.
+  async window_menu_is_a_popover(page) {
+    const dismissals = [
+      ['Escape', () => h.press(page, 'Escape')],
+      ['a click outside', async () => {
+        await page.mouse.click(5, 700);
+        await h.idle(page);
+      }],
+      ['the browser', async () => {
+        await page.$eval('.zk-menu', (menu) => menu.hidePopover());
+        await h.idle(page);
+      }],
+    ];
+    const windows = [
+      ['the main window', MAIN, IDC_XP_EDIT, () => page.focus(h.controlSelector(MAIN, IDC_XP_EDIT))],
+      ['the rating window', COMBAT, IDC_ATTACK, async () => {
+        await h.click(page, h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
+        assert.equal((await h.focused(page)).id, IDC_ATTACK);
+      }],
+    ];
+    for (const [windowName, templateId, focusedId, prepare] of windows) {
+      await prepare();
+      for (const [how, dismiss] of dismissals) {
+        const context = `${windowName}, closed by ${how}`;
+        await h.shortcut(page, 'Shift', 'F10');
+        await page.waitForSelector('.zk-menu');
+        assert.deepEqual(await windowMenu(page), { popover: 'auto', open: true, window: templateId, focused: 'Move' }, context);
+        await dismiss();
+        assert.equal(await windowMenu(page), null, `${context}: gone`);
+        assert.deepEqual(await h.focused(page), { template: templateId, id: focusedId, tag: 'INPUT' }, `${context}: the focus is back`);
+        assert.ok(await h.isOpen(page, templateId), `${context}: the window stays`);
+      }
+    }
+    // The rating window's menu still carries out a choice.
+    await h.shortcut(page, 'Shift', 'F10');
+    await page.waitForSelector('.zk-menu');
+    await h.press(page, 'c');
+    assert.equal(await h.isOpen(page, COMBAT), false, 'Close from the rating window\'s menu');
+    assert.deepEqual(await h.focused(page), { template: MAIN, id: IDC_COMBAT_LEVEL, tag: 'BUTTON' });
   },
 
   async grids_match_the_command_line(page) {
