@@ -35,8 +35,17 @@ function zenkelStopped(message, reason) {
       navigator.serviceWorker.register('service-worker.js')
         .catch((error) => console.warn('Zenkel Calculator will not work offline: ' + error));
     }
+    // Served, the WebAssembly is fetched alongside the scripts and compiled
+    // as it arrives; opened from disk, where nothing can be fetched, it comes
+    // inside a script of its own, which runs before the program.
+    if (served) {
+      window.zenkelWasmResponse = fetch('zenkel.wasm');
+      // Its failure is told once the program asks for it.
+      window.zenkelWasmResponse.catch(() => {});
+    }
+    const scripts = served ? ['zenkel-dom.js', 'zenkel.js'] : ['zenkel-dom.js', 'zenkel-wasm.js', 'zenkel.js'];
     // Inserted scripts run in the order inserted, the page's DOM code first.
-    for (const name of ['zenkel-dom.js', 'zenkel.js']) {
+    for (const name of scripts) {
       const script = document.createElement('script');
       script.src = name;
       script.async = false;

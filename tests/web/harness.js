@@ -76,16 +76,19 @@ async function launch() {
 }
 
 // Serves `folder` on `port` (any free one if 0) of the loopback interface,
-// with `headers` on every answer. refuse(true) drops every request, as a
-// host that went away, while the port stays this server's; refuse(false)
-// serves again.
+// with `headers` on every answer, each file with its type as a host sends
+// it. refuse(true) drops every request, as a host that went away, while the
+// port stays this server's; refuse(false) serves again. `requests` lists the
+// path of every request that reached the server, in order.
 async function serve(folder, headers = {}, port = 0) {
   const types = {
     '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
-    '.webmanifest': 'application/manifest+json',
+    '.webmanifest': 'application/manifest+json', '.wasm': 'application/wasm', '.bmp': 'image/bmp',
   };
   let refusing = false;
+  const requests = [];
   const server = http.createServer((request, response) => {
+    requests.push(new URL(request.url, 'http://localhost').pathname);
     if (refusing) {
       request.socket.destroy();
       return;
@@ -109,7 +112,7 @@ async function serve(folder, headers = {}, port = 0) {
     refusing = on;
     if (on) server.closeAllConnections();
   };
-  return { url: `http://127.0.0.1:${server.address().port}/`, close, refuse };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close, refuse, requests };
 }
 
 function fileUrl(page) {
@@ -117,10 +120,11 @@ function fileUrl(page) {
 }
 
 // Opens the page, at `viewport` if given, and waits until the main window
-// waits for input.
-async function open(browser, url, viewport) {
+// waits for input. `prepare(page)`, if given, runs before the page opens.
+async function open(browser, url, viewport, prepare) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  if (prepare) await prepare(page);
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => {
