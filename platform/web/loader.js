@@ -33,6 +33,7 @@ Module['instantiateWasm'] = function (imports, receiveInstance) {
     }).then(function (response) {
       fromResponse(response).then(function (result) {
         receiveInstance(result.instance);
+        if (self.zenkelProgramStarted) self.zenkelProgramStarted();
       }, wontRun);
     }, function (reason) {
       zenkelStopped('Zenkel Calculator cannot start: a file of the page, zenkel.wasm, could not be loaded.', reason);

@@ -6,6 +6,7 @@
 
 const assert = require('assert/strict');
 const { execFileSync } = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -79,7 +80,8 @@ async function launch() {
 // with `headers` on every answer, each file with its type as a host sends
 // it. refuse(true) drops every request, as a host that went away, while the
 // port stays this server's; refuse(false) serves again. `requests` lists the
-// path of every request that reached the server, in order.
+// path of every request that reached the server, in order, and `sent` the
+// path of each answered with the file's bytes (not told its copy is current).
 async function serve(folder, headers = {}, port = 0) {
   const types = {
     '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
@@ -87,6 +89,7 @@ async function serve(folder, headers = {}, port = 0) {
   };
   let refusing = false;
   const requests = [];
+  const sent = [];
   const server = http.createServer((request, response) => {
     requests.push(new URL(request.url, 'http://localhost').pathname);
     if (refusing) {
@@ -100,8 +103,18 @@ async function serve(folder, headers = {}, port = 0) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...headers });
-    fs.createReadStream(file).pipe(response);
+    // Each answer names its contents by an entity tag; a request that holds
+    // the same tag is told the copy it has is current.
+    const body = fs.readFileSync(file);
+    const tag = `"${crypto.createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, { ETag: tag, ...headers });
+      response.end();
+      return;
+    }
+    sent.push(name);
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ETag: tag, ...headers });
+    response.end(body);
   });
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   const close = () => {
@@ -112,7 +125,7 @@ async function serve(folder, headers = {}, port = 0) {
     refusing = on;
     if (on) server.closeAllConnections();
   };
-  return { url: `http://127.0.0.1:${server.address().port}/`, close, refuse, requests };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close, refuse, requests, sent };
 }
 
 function fileUrl(page) {
