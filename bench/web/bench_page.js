@@ -236,14 +236,18 @@ async function main() {
       console.log(`${size.name}: 500 repeats of a held Enter took ${held.held} ms to send; the page answered ` +
         `${held.answer} ms after the release (limit 1000) ${verdict(held.answer <= 1000)}`);
     }
-    const files = ['index.html', 'zenkel.css', 'zenkel-first.css', 'zenkel-start.js', 'zenkel-dom.js', 'zenkel.js'];
-    const sizes = files.map((name) => {
-      const bytes = fs.readFileSync(path.join(path.dirname(page), name));
-      return [name, bytes.length, zlib.gzipSync(bytes, { level: 9 }).length];
-    });
-    const total = sizes.reduce((sum, [, , gz]) => sum + gz, 0);
-    console.log(`page size: ${sizes.map(([n, raw, gz]) => `${n} ${raw} B (${gz} B gzip)`).join(', ')}; ` +
-      `total ${total} B gzip`);
+    // What the page loads, served (zenkel.wasm on its own) and opened from
+    // disk (the WebAssembly inside zenkel-wasm.js).
+    const common = ['index.html', 'zenkel.css', 'zenkel-first.css', 'zenkel-start.js', 'zenkel-dom.js', 'zenkel.js'];
+    for (const [how, files] of [['served', [...common, 'zenkel.wasm']], ['from disk', [...common, 'zenkel-wasm.js']]]) {
+      const sizes = files.map((name) => {
+        const bytes = fs.readFileSync(path.join(path.dirname(page), name));
+        return [name, bytes.length, zlib.gzipSync(bytes, { level: 9 }).length];
+      });
+      const total = sizes.reduce((sum, [, , gz]) => sum + gz, 0);
+      console.log(`page size ${how}: ${sizes.map(([n, raw, gz]) => `${n} ${raw} B (${gz} B gzip)`).join(', ')}; ` +
+        `total ${total} B gzip`);
+    }
     console.log(ok ? "all within their limits" : "some figures are over their limits");
   } finally {
     await browser.close();

@@ -1,5 +1,5 @@
-# Writes the page's service worker: the list of files it keeps, and a digest
-# of their contents in the name of its cache, so that any change to the page
+# Writes the page's service worker: the files it keeps, each with the SHA-256
+# of its contents, and a digest of them all in the name of its cache, so that any change to the page
 # makes a new worker and a new cache.
 # Usage: cmake -DTEMPLATE=... -DOUTPUT=... -DFOLDER=... -DFILES=a|b|... -DPROJECT_VERSION=... -P service_worker.cmake
 string(REPLACE "|" ";" FILES "${FILES}")
@@ -11,7 +11,7 @@ foreach(file IN LISTS FILES)
     if(PAGE_FILES)
         string(APPEND PAGE_FILES ", ")
     endif()
-    string(APPEND PAGE_FILES "'${file}'")
+    string(APPEND PAGE_FILES "'${file}': '${digest}'")
 endforeach()
 string(SHA256 PAGE_DIGEST "${digests}")
 string(SUBSTRING ${PAGE_DIGEST} 0 16 PAGE_DIGEST)

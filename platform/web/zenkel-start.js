@@ -19,7 +19,7 @@ function zenkelStopped(message, reason) {
 
 (function () {
   // Served from a host, the page can be installed and keeps its files for
-  // use with no network (its service worker starts with the program).
+  // use with no network.
   // Opened from disk it needs neither, and a browser reads no manifest and
   // runs no service worker from there.
   const served = /^https?:$/.test(location.protocol);
@@ -30,13 +30,29 @@ function zenkelStopped(message, reason) {
     document.head.appendChild(manifest);
   }
 
-  function start() {
+  // The service worker is registered once the program has started: every
+  // file the page needs has arrived by then, so the worker finds them in the
+  // browser's HTTP cache and keeps those, and never competes with them for
+  // the network.
+  window.zenkelProgramStarted = () => {
     if (served && 'serviceWorker' in navigator) {
       navigator.serviceWorker.register('service-worker.js')
         .catch((error) => console.warn('Zenkel Calculator will not work offline: ' + error));
     }
+  };
+
+  function start() {
+    // Served, the WebAssembly is fetched alongside the scripts and compiled
+    // as it arrives; opened from disk, where nothing can be fetched, it comes
+    // inside a script of its own, which runs before the program.
+    if (served) {
+      window.zenkelWasmResponse = fetch('zenkel.wasm');
+      // Its failure is told once the program asks for it.
+      window.zenkelWasmResponse.catch(() => {});
+    }
+    const scripts = served ? ['zenkel-dom.js', 'zenkel.js'] : ['zenkel-dom.js', 'zenkel-wasm.js', 'zenkel.js'];
     // Inserted scripts run in the order inserted, the page's DOM code first.
-    for (const name of ['zenkel-dom.js', 'zenkel.js']) {
+    for (const name of scripts) {
       const script = document.createElement('script');
       script.src = name;
       script.async = false;

@@ -5,6 +5,7 @@
 'use strict';
 
 const assert = require('assert/strict');
+const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -401,6 +402,32 @@ const scenarios = {
     }
   },
 
+  // A first visit fetches each file of the page once: the service worker
+  // keeps the copies the page fetched, from the browser's HTTP cache, and
+  // fetches only those the page did not. (The browser may ask again for an
+  // icon of the manifest it fetched itself; told its copy is current, it
+  // moves no bytes of it.)
+  async first_visit_fetches_each_file_once(browser) {
+    const server = await h.serve(folder());
+    try {
+      const page = await h.open(browser, server.url);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
+        .catch(() => assert.fail('no service worker controls the page'));
+      const session = await page.target().createCDPSession();
+      assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      const counts = {};
+      for (const name of server.sent) counts[name] = (counts[name] || 0) + 1;
+      assert.deepEqual(Object.entries(counts).filter(([, count]) => count > 1), [], `fetched more than once: ${server.sent}`);
+      const kept = await page.evaluate(async () => (await (await caches.open((await caches.keys())[0])).keys())
+        .map((request) => new URL(request.url).pathname));
+      const wanted = ['/', '/service-worker.js', ...kept.filter((name) => name !== '/index.html')];
+      assert.deepEqual(Object.keys(counts).sort(), wanted.sort(), 'what the visit fetched');
+      assert.deepEqual(page.problems, []);
+    } finally {
+      server.close();
+    }
+  },
+
   // Served by a host, the page can be installed and, once visited, opens
   // and works with no network; a new version replaces the files kept.
   async installable_and_offline(browser) {
@@ -442,12 +469,25 @@ const scenarios = {
       assert.equal((await h.readGrid(page)).rows.length, 88);
       await page.setOfflineMode(false);
 
-      // A new version of the page: its worker replaces the kept files.
+      // A new version of the page, with a changed style sheet: its worker
+      // replaces the kept files, and keeps the new style sheet, not the old
+      // one the browser's HTTP cache still holds.
       const worker = path.join(copy, 'service-worker.js');
-      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const CACHE = '[^']*'/, "const CACHE = 'zenkel-9.9'"));
+      const sheet = path.join(copy, 'zenkel.css');
+      const oldSheet = fs.readFileSync(sheet, 'utf8');
+      const newSheet = `${oldSheet}\n/* version 9.9 */\n`;
+      fs.writeFileSync(sheet, newSheet);
+      const digest = (text) => crypto.createHash('sha256').update(text).digest('hex');
+      const oldWorker = fs.readFileSync(worker, 'utf8');
+      const oldEntry = `'zenkel.css': '${digest(oldSheet)}'`;
+      assert.ok(oldWorker.includes(oldEntry), 'the worker names zenkel.css with its SHA-256');
+      fs.writeFileSync(worker, oldWorker.replace(/const CACHE = '[^']*'/, "const CACHE = 'zenkel-9.9'")
+        .replace(oldEntry, `'zenkel.css': '${digest(newSheet)}'`));
       server.refuse(false);
       await page.reload({ waitUntil: 'load' });
       await page.waitForFunction(async () => (await caches.keys()).join() === 'zenkel-9.9', { polling: 100 });
+      assert.equal(await page.evaluate(async () => (await (await caches.open('zenkel-9.9')).match('zenkel.css')).text()),
+                   newSheet, 'the new version keeps the old style sheet');
       assert.deepEqual(page.problems.filter((p) => !/ERR_INTERNET_DISCONNECTED|Failed to load/.test(p)), []);
     } finally {
       server.close();

@@ -6,6 +6,7 @@
 
 const assert = require('assert/strict');
 const { execFileSync } = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -76,16 +77,21 @@ async function launch() {
 }
 
 // Serves `folder` on `port` (any free one if 0) of the loopback interface,
-// with `headers` on every answer. refuse(true) drops every request, as a
-// host that went away, while the port stays this server's; refuse(false)
-// serves again.
+// with `headers` on every answer, each file with its type as a host sends
+// it. refuse(true) drops every request, as a host that went away, while the
+// port stays this server's; refuse(false) serves again. `requests` lists the
+// path of every request that reached the server, in order, and `sent` the
+// path of each answered with the file's bytes (not told its copy is current).
 async function serve(folder, headers = {}, port = 0) {
   const types = {
     '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
-    '.webmanifest': 'application/manifest+json',
+    '.webmanifest': 'application/manifest+json', '.wasm': 'application/wasm', '.bmp': 'image/bmp',
   };
   let refusing = false;
+  const requests = [];
+  const sent = [];
   const server = http.createServer((request, response) => {
+    requests.push(new URL(request.url, 'http://localhost').pathname);
     if (refusing) {
       request.socket.destroy();
       return;
@@ -97,8 +103,18 @@ async function serve(folder, headers = {}, port = 0) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ...headers });
-    fs.createReadStream(file).pipe(response);
+    // Each answer names its contents by an entity tag; a request that holds
+    // the same tag is told the copy it has is current.
+    const body = fs.readFileSync(file);
+    const tag = `"${crypto.createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, { ETag: tag, ...headers });
+      response.end();
+      return;
+    }
+    sent.push(name);
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ETag: tag, ...headers });
+    response.end(body);
   });
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
   const close = () => {
@@ -109,7 +125,7 @@ async function serve(folder, headers = {}, port = 0) {
     refusing = on;
     if (on) server.closeAllConnections();
   };
-  return { url: `http://127.0.0.1:${server.address().port}/`, close, refuse };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close, refuse, requests, sent };
 }
 
 function fileUrl(page) {
@@ -117,10 +133,11 @@ function fileUrl(page) {
 }
 
 // Opens the page, at `viewport` if given, and waits until the main window
-// waits for input.
-async function open(browser, url, viewport) {
+// waits for input. `prepare(page)`, if given, runs before the page opens.
+async function open(browser, url, viewport, prepare) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
+  if (prepare) await prepare(page);
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   page.on('console', (message) => {

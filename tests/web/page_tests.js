@@ -5,6 +5,7 @@
 'use strict';
 
 const assert = require('assert/strict');
+const fs = require('fs');
 const path = require('path');
 const h = require('./harness');
 
@@ -20,6 +21,22 @@ const options = h.scenarioOptions();
 
 function cli(...args) {
   return h.nativeCli(options, ...args);
+}
+
+// Runs in the page before its scripts: records in window.__wasmStarts how
+// each WebAssembly module is compiled, as it streams in (with the address
+// and type of the response) or from bytes in memory.
+function watchWasm() {
+  window.__wasmStarts = [];
+  const { instantiate, instantiateStreaming } = WebAssembly;
+  WebAssembly.instantiateStreaming = (source, imports) => Promise.resolve(source).then((response) => {
+    window.__wasmStarts.push({ how: 'streamed', url: response.url, type: response.headers.get('Content-Type') });
+    return instantiateStreaming.call(WebAssembly, response, imports);
+  });
+  WebAssembly.instantiate = (bytes, imports) => {
+    window.__wasmStarts.push({ how: 'from memory', bytes: bytes.byteLength });
+    return instantiate.call(WebAssembly, bytes, imports);
+  };
 }
 
 // The skills' list labels in list order, as the native tool lists them.
@@ -197,16 +214,38 @@ const scenarios = {
     assert.deepEqual(pictures, [[true, 120, 42]]);
   },
 
+  // Served, the program's WebAssembly is zenkel.wasm, compiled as it
+  // streams in; the script holding it for the page opened from disk is never
+  // fetched.
   async served_over_http(page, browser) {
     const server = await h.serve(path.dirname(options.page));
     try {
-      const served = await h.open(browser, server.url);
+      const served = await h.open(browser, server.url, null, (tab) => tab.evaluateOnNewDocument(watchWasm));
       assert.equal(await h.text(served, MAIN, IDC_LEVEL_LABEL), ' Level: 1');
       assert.equal((await h.readGrid(served)).rows.length, 98);
+      assert.deepEqual(await served.evaluate(() => window.__wasmStarts),
+                       [{ how: 'streamed', url: `${server.url}zenkel.wasm`, type: 'application/wasm' }]);
+      assert.ok(!server.requests.includes('/zenkel-wasm.js'), 'the page fetched the script holding the WebAssembly');
       assert.deepEqual(served.problems, []);
     } finally {
       server.close();
     }
+  },
+
+  // Opened from disk, where the page can fetch no file, the program's
+  // WebAssembly comes inside zenkel-wasm.js and is compiled from memory.
+  async opened_from_disk_starts_from_the_embedded_program(page, browser) {
+    const loaded = [];
+    const opened = await h.open(browser, h.fileUrl(options.page), null, async (tab) => {
+      await tab.evaluateOnNewDocument(watchWasm);
+      tab.on('request', (request) => loaded.push(path.basename(new URL(request.url()).pathname)));
+    });
+    assert.equal(await h.text(opened, MAIN, IDC_LEVEL_LABEL), ' Level: 1');
+    const wasm = fs.statSync(path.join(path.dirname(options.page), 'zenkel.wasm')).size;
+    assert.deepEqual(await opened.evaluate(() => window.__wasmStarts), [{ how: 'from memory', bytes: wasm }]);
+    assert.deepEqual(loaded.filter((name) => /^zenkel.*\.(js|wasm)$/.test(name)),
+                     ['zenkel-start.js', 'zenkel-dom.js', 'zenkel-wasm.js', 'zenkel.js']);
+    assert.deepEqual(opened.problems, []);
   },
 
   async xp_and_enter_recalculate(page) {

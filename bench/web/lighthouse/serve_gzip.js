@@ -12,7 +12,7 @@ const zlib = require('zlib');
 const folder = path.resolve(process.argv[2] || '.');
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
+  '.webmanifest': 'application/manifest+json', '.wasm': 'application/wasm', '.bmp': 'image/bmp',
 };
 
 const server = http.createServer((request, response) => {
