@@ -9,49 +9,14 @@
 // Usage: node first_visit_bytes.js INDEX_HTML
 'use strict';
 
-const crypto = require('crypto');
-const fs = require('fs');
-const http = require('http');
 const path = require('path');
-const zlib = require('zlib');
 const h = require('../../tests/web/harness');
 
 const folder = path.dirname(path.resolve(process.argv[2] || 'build/web/index.html'));
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json', '.wasm': 'application/wasm', '.bmp': 'image/bmp',
-};
 
 async function main() {
-  const moved = [];
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
-    let body = fs.readFileSync(file);
-    headers.ETag = `"${crypto.createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
-    if (request.headers['if-none-match'] === headers.ETag) {
-      moved.push({ name, bytes: 0, current: true });
-      response.writeHead(304, { ETag: headers.ETag });
-      response.end();
-      return;
-    }
-    if (/\bgzip\b/.test(request.headers['accept-encoding'] || '') && !/\.png$/.test(file)) {
-      body = zlib.gzipSync(body, { level: 9 });
-      headers['Content-Encoding'] = 'gzip';
-    }
-    headers['Content-Length'] = body.length;
-    moved.push({ name, bytes: body.length, current: false });
-    response.writeHead(200, headers);
-    response.end(body);
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const server = await h.serve(folder, {}, 0, { gzip: true });
+  const url = server.url;
   const browser = await h.launch();
   try {
     let pageBytes = 0;
@@ -62,6 +27,7 @@ async function main() {
     });
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
     const byName = new Map();
+    const moved = server.answers;
     for (const { name, bytes, current } of moved) {
       const entry = byName.get(name) || { sent: 0, current: 0, bytes: 0 };
       entry[current ? 'current' : 'sent'] += 1;

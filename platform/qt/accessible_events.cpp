@@ -15,6 +15,16 @@ QAccessibleInterface* CellInterface(QAbstractItemView* view, const QModelIndex& 
     return cells && index.isValid() ? cells->cellAt(index.row(), index.column()) : nullptr;
 }
 
+void TellCell(QAbstractItemView* view, const QModelIndex& index, QAccessible::Event type)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* cell = CellInterface(view, index)) {
+        QAccessibleEvent event(cell, type);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 }  // namespace
 
 void NotifyEnabledChanged(QWidget* dialog)
@@ -52,23 +62,13 @@ void NotifyFocusBack(QWidget* widget)
 
 void NotifyCurrentCell(QAbstractItemView* view, const QModelIndex& current)
 {
-    if (!QAccessible::isActive())
-        return;
-    if (QAccessibleInterface* cell = CellInterface(view, current)) {
-        QAccessibleEvent event(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
-    }
+    TellCell(view, current, QAccessible::Focus);
 }
 
 void NotifyCellSelection(QAbstractItemView* view, const QModelIndex& index)
 {
-    if (!QAccessible::isActive())
-        return;
     // The cell's own state says whether it is selected now.
-    if (QAccessibleInterface* cell = CellInterface(view, index)) {
-        QAccessibleEvent event(cell, QAccessible::SelectionAdd);
-        QAccessible::updateAccessibility(&event);
-    }
+    TellCell(view, index, QAccessible::SelectionAdd);
 }
 
 }  // namespace qtbackend

@@ -11,6 +11,7 @@ const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const { pathToFileURL } = require('url');
+const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
 const CHROMIUM = process.env.ZENKEL_CHROMIUM || '/usr/bin/chromium';
@@ -78,11 +79,13 @@ async function launch() {
 
 // Serves `folder` on `port` (any free one if 0) of the loopback interface,
 // with `headers` on every answer, each file with its type as a host sends
-// it. refuse(true) drops every request, as a host that went away, while the
+// it, gzip-compressed (but pictures) when `gzip` and the browser accepts it.
+// refuse(true) drops every request, as a host that went away, while the
 // port stays this server's; refuse(false) serves again. `requests` lists the
 // path of every request that reached the server, in order, and `sent` the
-// path of each answered with the file's bytes (not told its copy is current).
-async function serve(folder, headers = {}, port = 0) {
+// path of each answered with the file's bytes (not told its copy is current);
+// `answers` holds each answer, {name, bytes (of the body sent), current}.
+async function serve(folder, headers = {}, port = 0, { gzip = false } = {}) {
   const types = {
     '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
     '.webmanifest': 'application/manifest+json', '.wasm': 'application/wasm', '.bmp': 'image/bmp',
@@ -90,6 +93,7 @@ async function serve(folder, headers = {}, port = 0) {
   let refusing = false;
   const requests = [];
   const sent = [];
+  const answers = [];
   const server = http.createServer((request, response) => {
     requests.push(new URL(request.url, 'http://localhost').pathname);
     if (refusing) {
@@ -105,15 +109,23 @@ async function serve(folder, headers = {}, port = 0) {
     }
     // Each answer names its contents by an entity tag; a request that holds
     // the same tag is told the copy it has is current.
-    const body = fs.readFileSync(file);
+    let body = fs.readFileSync(file);
     const tag = `"${crypto.createHash('sha256').update(body).digest('hex').slice(0, 16)}"`;
     if (request.headers['if-none-match'] === tag) {
+      answers.push({ name, bytes: 0, current: true });
       response.writeHead(304, { ETag: tag, ...headers });
       response.end();
       return;
     }
+    const encoding = {};
+    if (gzip && /\bgzip\b/.test(request.headers['accept-encoding'] || '') && !/\.png$/.test(file)) {
+      body = zlib.gzipSync(body, { level: 9 });
+      encoding['Content-Encoding'] = 'gzip';
+    }
     sent.push(name);
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ETag: tag, ...headers });
+    answers.push({ name, bytes: body.length, current: false });
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', ETag: tag,
+      'Content-Length': body.length, ...encoding, ...headers });
     response.end(body);
   });
   await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
@@ -125,7 +137,7 @@ async function serve(folder, headers = {}, port = 0) {
     refusing = on;
     if (on) server.closeAllConnections();
   };
-  return { url: `http://127.0.0.1:${server.address().port}/`, close, refuse, requests, sent };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close, refuse, requests, sent, answers };
 }
 
 function fileUrl(page) {

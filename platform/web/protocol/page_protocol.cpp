@@ -186,8 +186,7 @@ std::vector<Group> Groups()
           {"Bitmap", webdom::ControlBitmap, false}}},
         {"Style",
          {ZENKEL_HEX(WS_BORDER), ZENKEL_HEX(WS_SYSMENU), ZENKEL_HEX(WS_TABSTOP), ZENKEL_HEX(ES_READONLY),
-          ZENKEL_HEX(ES_NUMBER), ZENKEL_HEX(SS_TYPEMASK), ZENKEL_HEX(SS_ICON), ZENKEL_HEX(SS_BITMAP),
-          ZENKEL_HEX(SS_NOPREFIX), ZENKEL_HEX(SS_SUNKEN), ZENKEL_HEX(LVS_EX_GRIDLINES)}},
+          ZENKEL_HEX(ES_NUMBER), ZENKEL_HEX(SS_NOPREFIX), ZENKEL_HEX(SS_SUNKEN), ZENKEL_HEX(LVS_EX_GRIDLINES)}},
         {"ColumnFormat", {ZENKEL_NUMBER(LVCFMT_LEFT), ZENKEL_NUMBER(LVCFMT_RIGHT), ZENKEL_NUMBER(LVCFMT_CENTER)}},
         // How a grid column is aligned, as the program decides it for each (GridColumn.align).
         Enumeration<common::ColumnAlign>("ColumnAlign", 0, ColumnAlignName),
