@@ -32,6 +32,8 @@ async function freshTab(browser, size) {
   const session = await tab.createCDPSession();
   await session.send('Emulation.setCPUThrottlingRate', { rate: size.throttling });
   tab.closeAll = () => context.close();
+  tab.problems = [];
+  tab.on('pageerror', (error) => tab.problems.push(String(error)));
   return tab;
 }
 
@@ -51,12 +53,26 @@ async function staticCopy(tab) {
     for (const link of copy.querySelectorAll('link[href]')) {
       const url = new URL(link.getAttribute('href'), location.href);
       if (url.origin === location.origin) link.setAttribute('href', url.pathname);
-      if (link.rel === 'manifest') link.remove();
+      // Nothing of the program is fetched.
+      if (/\b(manifest|modulepreload|preload|prefetch)\b/.test(link.rel)) link.remove();
     }
-    for (const image of copy.querySelectorAll('img[src]')) {
-      const url = new URL(image.getAttribute('src'), location.href);
+    // A picture the program made (a blob: address) goes with the copy as
+    // a data: address.
+    const shown = Array.from(document.querySelectorAll('img'));
+    Array.from(copy.querySelectorAll('img')).forEach((image, i) => {
+      const src = image.getAttribute('src');
+      if (!src) return;
+      if (src.startsWith('blob:')) {
+        const canvas = document.createElement('canvas');
+        canvas.width = shown[i].naturalWidth;
+        canvas.height = shown[i].naturalHeight;
+        canvas.getContext('2d').drawImage(shown[i], 0, 0);
+        image.setAttribute('src', canvas.toDataURL('image/png'));
+        return;
+      }
+      const url = new URL(src, location.href);
       if (url.origin === location.origin) image.setAttribute('src', url.pathname);
-    }
+    });
     copy.removeAttribute('aria-busy');
     // Rules the scripts made (constructed sheets, rules inserted into a
     // style element) are not in the markup.

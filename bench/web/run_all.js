@@ -22,7 +22,8 @@ const page = path.resolve(args[0] || 'build/web/index.html');
 const source = path.resolve(__dirname, '..', '..');
 const results = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'zenkel-bench.')), 'results.jsonl');
 fs.writeFileSync(results, '');
-const env = { ...process.env, ZENKEL_BENCH_RESULTS: results };
+process.env.ZENKEL_BENCH_RESULTS = results;
+const env = process.env;
 const node = process.execPath;
 const script = (name) => path.join(__dirname, name);
 
@@ -61,8 +62,12 @@ for (const benchmark of benchmarks) {
   console.log(`\n=== ${benchmark.name}: ${benchmark.command.map((part) => path.basename(part)).slice(0, 2).join(' ')}`);
   const began = Date.now();
   const [program, ...rest] = benchmark.command;
-  const result = spawnSync(program, rest, { env, encoding: 'utf8', stdio: ['ignore', benchmark.capture ? 'pipe' : 'inherit', 'inherit'] });
+  // A captured benchmark's errors are shown only when it fails: the
+  // desktop session it starts is noisy.
+  const piped = benchmark.capture ? 'pipe' : 'inherit';
+  const result = spawnSync(program, rest, { env, encoding: 'utf8', stdio: ['ignore', piped, piped] });
   if (benchmark.capture) process.stdout.write(result.stdout || '');
+  if (benchmark.capture && result.status !== 0 && result.status !== 77) process.stderr.write(result.stderr || '');
   let status = result.status;
   if (benchmark.capture && (status === 0 || status === 77)) {
     try {
