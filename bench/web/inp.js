@@ -89,8 +89,8 @@ async function round(browser, server, samples) {
   if (!(await skill()).startsWith('Mining')) throw new Error(`typing Mining chose ${await skill()}`);
   await measure('Recalc with Mining', () => tap(tab, control(C.IDC_RECALC)));
 
-  await tab.focus(control(C.IDC_SKILL_COMBO));
-  await measure('choosing Combat', () => tab.keyboard.press('Home'));
+  // The focus is put on the skill list after the floor's tap.
+  await measure('choosing Combat', () => tab.keyboard.press('Home'), () => tab.focus(control(C.IDC_SKILL_COMBO)));
   if (!(await skill()).startsWith('Combat')) throw new Error(`Home chose ${await skill()}`);
   await measure('Recalc with Combat', () => tap(tab, control(C.IDC_RECALC)));
 
