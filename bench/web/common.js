@@ -43,7 +43,7 @@ async function freshTab(browser, size) {
 // in a style element. Its links are made absolute paths, so that it works
 // from any folder of the same host.
 async function staticCopy(tab) {
-  return tab.evaluate(() => {
+  return tab.evaluate(async () => {
     for (const input of document.querySelectorAll('input')) input.setAttribute('value', input.value);
     for (const select of document.querySelectorAll('select')) {
       for (const option of select.options) option.toggleAttribute('selected', option.selected);
@@ -52,27 +52,28 @@ async function staticCopy(tab) {
     for (const script of copy.querySelectorAll('script')) script.remove();
     for (const link of copy.querySelectorAll('link[href]')) {
       const url = new URL(link.getAttribute('href'), location.href);
-      if (url.origin === location.origin) link.setAttribute('href', url.pathname);
+      if (url.protocol !== 'blob:' && url.origin === location.origin) link.setAttribute('href', url.pathname);
       // Nothing of the program is fetched.
       if (/\b(manifest|modulepreload|preload|prefetch)\b/.test(link.rel)) link.remove();
     }
-    // A picture the program made (a blob: address) goes with the copy as
-    // a data: address.
-    const shown = Array.from(document.querySelectorAll('img'));
-    Array.from(copy.querySelectorAll('img')).forEach((image, i) => {
-      const src = image.getAttribute('src');
-      if (!src) return;
-      if (src.startsWith('blob:')) {
-        const canvas = document.createElement('canvas');
-        canvas.width = shown[i].naturalWidth;
-        canvas.height = shown[i].naturalHeight;
-        canvas.getContext('2d').drawImage(shown[i], 0, 0);
-        image.setAttribute('src', canvas.toDataURL('image/png'));
-        return;
-      }
-      const url = new URL(src, location.href);
-      if (url.origin === location.origin) image.setAttribute('src', url.pathname);
-    });
+    for (const image of copy.querySelectorAll('img[src]')) {
+      const url = new URL(image.getAttribute('src'), location.href);
+      if (url.protocol !== 'blob:' && url.origin === location.origin) image.setAttribute('src', url.pathname);
+    }
+    // What the program made in memory (a blob: address, such as its icon
+    // and picture) goes with the copy as a data: address.
+    const dataUrl = async (address) => {
+      const blob = await (await fetch(address)).blob();
+      return new Promise((resolve) => {
+        const reader = new FileReader();
+        reader.onload = () => resolve(reader.result);
+        reader.readAsDataURL(blob);
+      });
+    };
+    for (const element of copy.querySelectorAll('[src^="blob:"], [href^="blob:"]')) {
+      const name = element.hasAttribute('src') ? 'src' : 'href';
+      element.setAttribute(name, await dataUrl(element.getAttribute(name)));
+    }
     copy.removeAttribute('aria-busy');
     // Rules the scripts made (constructed sheets, rules inserted into a
     // style element) are not in the markup.
