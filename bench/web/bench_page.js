@@ -18,6 +18,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const h = require('../../tests/web/harness');
+const { row } = require('./common');
 
 const page = path.resolve(process.argv[2] || 'build/web/index.html');
 const rounds = Number(process.argv[3] || 15);
@@ -217,6 +218,8 @@ async function main() {
       console.log(`${size.name}: recalculation to the painted grid ${median(recalc.program).toFixed(1)} ms, ` +
         `floor (${recalc.visible} visible rows into a fresh table) ${median(recalc.floor).toFixed(1)} ms, ` +
         `ratio ${ratio.toFixed(2)} (limit 1.5) ${verdict(ratio <= 1.5)}`);
+      row(`recalculation to the painted grid (${size.name})`, `${median(recalc.program).toFixed(1)} ms`,
+        `${median(recalc.floor).toFixed(1)} ms (rows into a fresh table)`, `${ratio.toFixed(2)}x (<= 1.5x)`, ratio <= 1.5);
 
       // Beside the build tree's benchmark files, not among the page's own.
       const staticPage = path.join(folder, `static-window-${size.viewport.width}.html`);
@@ -231,15 +234,23 @@ async function main() {
       console.log(`${size.name}: navigation to the first painted window ${median(app).toFixed(1)} ms, ` +
         `floor (the same window, its grid of ${firstRows} rows, as a static page) ${median(still).toFixed(1)} ms, ` +
         `ratio ${navigationRatio.toFixed(2)} (limit 1.0) ${verdict(navigationRatio <= 1.0)}`);
+      row(`navigation to the first painted window (${size.name})`, `${median(app).toFixed(1)} ms`,
+        `${median(still).toFixed(1)} ms (static first window)`, `${navigationRatio.toFixed(2)}x (<= 1.0x)`,
+        navigationRatio <= 1.0);
 
       const held = await heldEnter(browser, size);
       console.log(`${size.name}: 500 repeats of a held Enter took ${held.held} ms to send; the page answered ` +
         `${held.answer} ms after the release (limit 1000) ${verdict(held.answer <= 1000)}`);
+      row(`answer after 500 held Enter repeats (${size.name})`, `${held.answer} ms`, '-', '<= 1000 ms', held.answer <= 1000);
     }
     // What the page loads, served (zenkel.wasm on its own) and opened from
-    // disk (the WebAssembly inside zenkel-wasm.js).
-    const common = ['index.html', 'zenkel.css', 'zenkel-first.css', 'zenkel-start.js', 'zenkel-dom.js', 'zenkel.js'];
-    for (const [how, files] of [['served', [...common, 'zenkel.wasm']], ['from disk', [...common, 'zenkel-wasm.js']]]) {
+    // disk (the WebAssembly inside zenkel-wasm.js): the page's own files in
+    // its folder, whatever the build names them.
+    const own = fs.readdirSync(path.dirname(page)).filter((name) => /\.(html|css|js|wasm)$/.test(name) &&
+      !/^zenkel-cli\./.test(name) && name !== 'service-worker.js');
+    const served = own.filter((name) => name !== 'zenkel-wasm.js');
+    const fromDisk = own.filter((name) => !name.endsWith('.wasm'));
+    for (const [how, files] of [['served', served], ['from disk', fromDisk]]) {
       const sizes = files.map((name) => {
         const bytes = fs.readFileSync(path.join(path.dirname(page), name));
         return [name, bytes.length, zlib.gzipSync(bytes, { level: 9 }).length];

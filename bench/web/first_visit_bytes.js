@@ -4,20 +4,23 @@
 // the service worker's) with the bytes of its answer, counted by the host,
 // and what the page's own requests took as the browser reports them (CDP
 // Network events; the service worker's are not among them). The visit
-// ends once the service worker controls the page, its files kept. Not a
-// test: it reports figures.
+// ends once the service worker controls the page, its files kept, and the
+// host has had no request for a second. The goal is 64 KiB in all; the
+// floor beside it is each file the visit moved counted once. Not a test: it
+// reports figures.
 // Usage: node first_visit_bytes.js INDEX_HTML
 'use strict';
 
 const path = require('path');
-const h = require('../../tests/web/harness');
+const { h, sleep, row, printTable, run } = require('./common');
+
+const GOAL = 64 * 1024;
 
 const folder = path.dirname(path.resolve(process.argv[2] || 'build/web/index.html'));
 
-async function main() {
+run(async (browser) => {
   const server = await h.serve(folder, {}, 0, { gzip: true });
   const url = server.url;
-  const browser = await h.launch();
   try {
     let pageBytes = 0;
     const page = await h.open(browser, url, null, async (tab) => {
@@ -26,6 +29,10 @@ async function main() {
       await session.send('Network.enable');
     });
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 });
+    for (let seen = -1; seen !== server.requests.length;) {
+      seen = server.requests.length;
+      await sleep(1000);
+    }
     const byName = new Map();
     const moved = server.answers;
     for (const { name, bytes, current } of moved) {
@@ -40,13 +47,12 @@ async function main() {
     const total = moved.reduce((sum, { bytes }) => sum + bytes, 0);
     console.log(`the host answered ${moved.length} requests, ${total} B of files (gzip)`);
     console.log(`the page's own requests (CDP, headers included): ${pageBytes} B`);
+    const once = [...byName.values()].reduce((sum, { sent, bytes }) => sum + (sent ? bytes / sent : 0), 0);
+    const rows = [row('first visit, all a host sends (gzip, service worker included)', `${total} B`,
+      `${Math.round(once)} B (each file once)`, `<= ${GOAL} B (64 KiB)`, total <= GOAL)];
+    printTable(rows);
+    return rows.every((r) => r.pass);
   } finally {
-    await browser.close();
     server.close();
   }
-}
-
-main().catch((error) => {
-  console.error(error.stack || String(error));
-  process.exit(1);
 });

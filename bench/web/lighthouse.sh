@@ -3,6 +3,10 @@
 # 4x CPU slowdown, a slow network), the page served with gzip as a host
 # would serve it. Lighthouse is pinned by lighthouse/package-lock.json and
 # installed into the build tree on the first run; `make test` never does.
+# Nothing but the loopback interface is used once Lighthouse is installed.
+# LIGHTHOUSE_PATH names another file of the folder to score (a path on the
+# host, such as bench/web/x.html); LIGHTHOUSE_REPORT a file to keep the
+# report in.
 # Usage: bench/web/lighthouse.sh [BUILD_WEB_DIR]    (default build/web)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,7 +33,7 @@ until [ -s "$out/address" ]; do
     sleep 0.1
     waited=$((waited + 1))
 done
-url=$(cat "$out/address")
+url=$(cat "$out/address")${LIGHTHOUSE_PATH:-}
 
 flags="--headless=new --disable-gpu"
 [ "$(id -u)" = 0 ] && flags="$flags --no-sandbox"
