@@ -1,70 +1,73 @@
-// Thin calls into the DOM script. Everything that touches the page lives in
-// zenkel-dom.js; these only carry numbers and strings across.
+// Thin calls into the page's script. Everything that touches the page lives
+// in zenkel-dom.js; these only carry numbers and strings across.
 #include "platform/web/dom.h"
 
 #include <emscripten.h>
 
 // clang-format off
+// Each call goes to the page's calls, which the page hands the program
+// among its settings (zenkel-loader.js): `Module` is the program's own
+// object, not a global.
 EM_ASYNC_JS(void, zdom_wait_event, (webdom::Event* out), {
-    const event = await ZenkelDom.next();
-    ZenkelDom.store(HEAP32, out, ZenkelProtocol.Event, event);
+    const page = Module['page'];
+    page.storeEvent(HEAP32, out, await page.next());
 });
 EM_JS(void, zdom_measure_font, (int pointSize, const char* text, int length, int* out), {
-    const size = ZenkelDom.measureFont(pointSize, UTF8ToString(text, length));
+    const size = Module['page'].measureFont(pointSize, UTF8ToString(text, length));
     HEAP32[out >> 2] = size[0];
     HEAP32[(out >> 2) + 1] = size[1];
 });
 EM_JS(void, zdom_create_dialog, (int key, int parentKey, int templateId, const char* caption, int length, int width,
                                  int height, int flags, const webdom::KeyTable* keys), {
-    ZenkelDom.createDialog(key, parentKey, templateId, UTF8ToString(caption, length), width, height, flags,
-                           ZenkelDom.keyTable(HEAP32, keys));
+    const page = Module['page'];
+    page.createDialog(key, parentKey, templateId, UTF8ToString(caption, length), width, height, flags,
+                      page.keyTable(HEAP32, keys));
 });
-EM_JS(void, zdom_destroy_dialog, (int key), { ZenkelDom.destroyDialog(key); });
+EM_JS(void, zdom_destroy_dialog, (int key), { Module['page'].destroyDialog(key); });
 EM_JS(void, zdom_create_control, (int dialogKey, int key, int controlClass, int id, unsigned style, const char* text,
                                   int length, int x, int y, int width, int height, const char* name, int nameLength,
                                   int flags, const webdom::KeyTable* keys), {
-    ZenkelDom.createControl(dialogKey, key, controlClass, id, style >>> 0, UTF8ToString(text, length), x, y, width,
-                            height, UTF8ToString(name, nameLength), flags, ZenkelDom.keyTable(HEAP32, keys));
+    const page = Module['page'];
+    page.createControl(dialogKey, key, controlClass, id, style >>> 0, UTF8ToString(text, length), x, y, width,
+                       height, UTF8ToString(name, nameLength), flags, page.keyTable(HEAP32, keys));
 });
 EM_JS(void, zdom_set_image, (int key, const char* type, int typeLength, const unsigned char* data, int size), {
-    ZenkelDom.setImage(key, UTF8ToString(type, typeLength), HEAPU8.slice(data, data + size));
+    Module['page'].setImage(key, UTF8ToString(type, typeLength), HEAPU8.slice(data, data + size));
 });
 EM_JS(void, zdom_set_favicon, (const unsigned char* data, int size), {
-    ZenkelDom.setFavicon(HEAPU8.slice(data, data + size));
+    Module['page'].setFavicon(HEAPU8.slice(data, data + size));
 });
 EM_JS(void, zdom_set_text, (int key, const char* text, int length), {
-    ZenkelDom.setText(key, UTF8ToString(text, length));
+    Module['page'].setText(key, UTF8ToString(text, length));
 });
 EM_JS(int, zdom_get_text, (int key, char* buffer, int capacity), {
-    const text = ZenkelDom.getText(key);
+    const text = Module['page'].getText(key);
     const needed = lengthBytesUTF8(text);
     if (needed < capacity) stringToUTF8(text, buffer, capacity);
     return needed;
 });
 EM_JS(void, zdom_combo_add, (int key, const char* text, int length), {
-    ZenkelDom.comboAdd(key, UTF8ToString(text, length));
+    Module['page'].comboAdd(key, UTF8ToString(text, length));
 });
-EM_JS(void, zdom_combo_select, (int key, int index), { ZenkelDom.comboSelect(key, index); });
-EM_JS(int, zdom_combo_selection, (int key), { return ZenkelDom.comboSelection(key); });
-EM_JS(void, zdom_fill_list, (int key, const webdom::Grid* grid), { ZenkelDom.fillList(key, wasmMemory, grid); });
-EM_JS(void, zdom_focus, (int key, int selectAll), { ZenkelDom.focus(key, selectAll); });
-EM_JS(void, zdom_show_refusal_tip, (int key, int x, int y), { ZenkelDom.showRefusalTip(key, x, y); });
+EM_JS(void, zdom_combo_select, (int key, int index), { Module['page'].comboSelect(key, index); });
+EM_JS(int, zdom_combo_selection, (int key), { return Module['page'].comboSelection(key); });
+EM_JS(void, zdom_fill_list, (int key, const webdom::Grid* grid), { Module['page'].fillList(key, wasmMemory, grid); });
+EM_JS(void, zdom_focus, (int key, int selectAll), { Module['page'].focus(key, selectAll); });
+EM_JS(void, zdom_show_refusal_tip, (int key, int x, int y), { Module['page'].showRefusalTip(key, x, y); });
 EM_JS(void, zdom_show_default_button, (int dialogKey, int buttonKey), {
-    ZenkelDom.showDefaultButton(dialogKey, buttonKey);
+    Module['page'].showDefaultButton(dialogKey, buttonKey);
 });
 EM_JS(void, zdom_open_menu, (int dialogKey, const webdom::MenuEntry* entries, int count, int x, int y), {
-    const record = ZenkelProtocol.MenuEntry;
-    const list = [];
-    for (let i = 0; i < count; i++) {
-        const entry = ZenkelDom.load(HEAP32, entries + i * record.size, record);
-        list.push({ command: entry.command, text: UTF8ToString(entry.text, entry.length) });
-    }
-    ZenkelDom.openMenu(dialogKey, list, x, y);
+    const page = Module['page'];
+    const list = page.menuEntries(HEAP32, entries, count).map(function(entry) {
+        return { command: entry.command, text: UTF8ToString(entry.text, entry.length) };
+    });
+    page.openMenu(dialogKey, list, x, y);
 });
-EM_JS(void, zdom_start_move, (int dialogKey), { ZenkelDom.startMove(dialogKey); });
-EM_JS(void, zdom_program_ended, (int code), { ZenkelDom.programEnded(code); });
+EM_JS(void, zdom_start_move, (int dialogKey), { Module['page'].startMove(dialogKey); });
+EM_JS(void, zdom_program_ended, (int code), { Module['page'].programEnded(code); });
 EM_JS(void, zdom_use_place_rule, (), {
-    ZenkelLayout.usePlaceRule(function(owner, width, height, screen) {
+    Module['page'].usePlaceRule(function(owner, width, height, screen) {
         const args = owner.concat([ width, height ], screen);
         return [ _zenkel_dialog_left.apply(null, args), _zenkel_dialog_top.apply(null, args) ];
     });

@@ -1,858 +1,861 @@
+// @ts-check
 // The page's side of the browser backend. It builds dialogs and controls as
 // DOM elements when the program asks, and turns what the user does into
 // events. DOM handlers only queue events; the program's modal loop takes
 // them one at a time, so a handler never runs inside another.
-'use strict';
+import * as P from 'zenkel-protocol';
+import * as ZenkelGrid from './zenkel-grid.js';
+import * as ZenkelLayout from './zenkel-layout.js';
 
-var ZenkelDom = (function () {
-  const P = ZenkelProtocol;
-  const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification, SysCommand } = P;
+const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification, SysCommand } = P;
 
-  const nodes = new Map(); // key -> control element
-  const dialogs = []; // open dialogs, innermost last
-  const queue = [];
-  let wake = null;
-  let waking = false;
-  let menu = null; // the open system menu
-  let moving = null; // a dialog being moved from the system menu
+const nodes = new Map(); // key -> control element
+const dialogs = []; // open dialogs, innermost last
+const queue = [];
+let wake = null;
+let waking = false;
+let menu = null; // the open system menu
+let moving = null; // a dialog being moved from the system menu
 
-  function resume() {
-    waking = false;
-    if (wake) {
-      const resumeProgram = wake;
-      wake = null;
-      resumeProgram();
-    }
+function resume() {
+  waking = false;
+  if (wake) {
+    const resumeProgram = wake;
+    wake = null;
+    resumeProgram();
   }
+}
 
-  function sameKey(a, b) {
-    return a.kind === EventKind.Key && a.dialog === b.dialog && a.key === b.key && a.control === b.control &&
-      a.modifiers === b.modifiers;
-  }
+function sameKey(a, b) {
+  return a.kind === EventKind.Key && a.dialog === b.dialog && a.key === b.key && a.control === b.control &&
+    a.modifiers === b.modifiers;
+}
 
-  // The program wakes for a repeat of a held key in a task of its own (a
-  // timer, so it keeps its order among timers), after the input already
-  // waiting; a repeat equal to one still queued is dropped, so a key held
-  // while the program is busy does not pile up work.
-  function post(event) {
-    if (event.repeat) {
-      const last = queue[queue.length - 1];
-      if (last && sameKey(last, event)) return;
-      queue.push(event);
-      if (!waking) {
-        waking = true;
-        setTimeout(resume, 0);
-      }
-      return;
-    }
+// The program wakes for a repeat of a held key in a task of its own (a
+// timer, so it keeps its order among timers), after the input already
+// waiting; a repeat equal to one still queued is dropped, so a key held
+// while the program is busy does not pile up work.
+function post(event) {
+  if (event.repeat) {
+    const last = queue[queue.length - 1];
+    if (last && sameKey(last, event)) return;
     queue.push(event);
-    resume();
-  }
-
-  async function next() {
-    for (const dialog of dialogs) showWindow(dialog);
-    retireFirstWindow();
-    while (queue.length === 0) await new Promise((resolve) => { wake = resolve; });
-    return queue.shift();
-  }
-
-  // Writes `object`'s fields into the program's record at `address`, as 32-bit words.
-  function store(heap, address, record, object) {
-    const words = new Int32Array(heap.buffer);
-    const fields = record.fields;
-    const names = Object.keys(fields);
-    for (let i = 0; i < names.length; i++) words[(address + fields[names[i]]) >> 2] = object[names[i]] | 0;
-  }
-
-  function make(tag, className, parent) {
-    const element = document.createElement(tag);
-    if (className) element.className = className;
-    if (parent) parent.appendChild(element);
-    return element;
-  }
-
-  function px(value) {
-    return value + 'px';
-  }
-
-  // "&&" is one ampersand; a single one underlines the next letter. The
-  // text between underlined letters is one text node, shaped as one run
-  // (as the same text is when the page itself writes it).
-  function withMnemonic(element, text) {
-    element.textContent = '';
-    let run = '';
-    for (let i = 0; i < text.length; i++) {
-      if (text[i] === '&' && i + 1 < text.length && text[i + 1] !== '&') {
-        if (run) element.appendChild(document.createTextNode(run));
-        run = '';
-        make('u', '', element).textContent = text[++i];
-      } else {
-        if (text[i] === '&') i++;
-        run += text[i] || '';
-      }
+    if (!waking) {
+      waking = true;
+      setTimeout(resume, 0);
     }
-    if (run) element.appendChild(document.createTextNode(run));
+    return;
   }
+  queue.push(event);
+  resume();
+}
 
-  function plain(text) {
-    return text.replace(/&(.)/g, '$1').replace(/&$/, '');
-  }
+export async function next() {
+  for (const dialog of dialogs) showWindow(dialog);
+  retireFirstWindow();
+  while (queue.length === 0) await new Promise((resolve) => { wake = resolve; });
+  return queue.shift();
+}
 
-  function active() {
-    return dialogs.length ? dialogs[dialogs.length - 1] : null;
-  }
+// Writes `event`'s fields into the program's record at `address` (a
+// webdom::Event), as 32-bit words.
+export function storeEvent(heap, address, event) {
+  const words = new Int32Array(heap.buffer);
+  const fields = P.Event.fields;
+  for (const name of Object.keys(fields)) words[(address + fields[name]) >> 2] = event[name] | 0;
+}
 
-  function dialogByKey(key) {
-    for (let i = 0; i < dialogs.length; i++) if (dialogs[i].key === key) return dialogs[i];
-    return null;
-  }
+// The `count` entries of the window menu at `address` (webdom::MenuEntry
+// records), their texts still where the program keeps them.
+export function menuEntries(heap, address, count) {
+  const entries = [];
+  for (let i = 0; i < count; i++) entries.push(ZenkelGrid.load(heap, address + i * P.MenuEntry.size, P.MenuEntry));
+  return entries;
+}
 
-  // The key of the control `element` is or lies in, within `dialog`.
-  function controlKeyOf(dialog, element) {
-    for (let node = element; node && node !== dialog.frame; node = node.parentNode) {
-      if (node.dataset && node.dataset.key) return Number(node.dataset.key);
-    }
-    return 0;
-  }
+function make(tag, className, parent) {
+  const element = document.createElement(tag);
+  if (className) element.className = className;
+  if (parent) parent.appendChild(element);
+  return element;
+}
 
-  // Boxes whose sizes are the measure of `text` in the dialog font at
-  // `pointSize` (see the style sheet): the page's first window is drawn in
-  // the same boxes, so it and the program agree on the dialog units.
-  function unitBoxes(parent, pointSize, text) {
-    const measure = make('div', 'zk-measure', parent);
-    const across = make('span', 'zk-measure-x', measure);
-    const unitsX = make('div', 'zk-units-x', measure);
-    const down = make('span', 'zk-measure-y', unitsX);
-    const unitsY = make('div', 'zk-units-y', unitsX);
-    for (const span of [across, down]) {
-      span.textContent = text;
-      span.style.fontSize = pointSize + 'pt';
-    }
-    return { measure, unitsX, unitsY };
-  }
+function px(value) {
+  return value + 'px';
+}
 
-  function measureFont(pointSize, text) {
-    const boxes = unitBoxes(document.body, pointSize, text);
-    const size = [Math.round(boxes.unitsX.getBoundingClientRect().height),
-      Math.ceil(boxes.unitsY.getBoundingClientRect().height)];
-    boxes.measure.remove();
-    return size;
-  }
-
-  // The main window drawn by the page before the program ran goes once the
-  // program has drawn its own, pictures included, beneath it. Until then the
-  // page is busy, and screen readers wait. Done once, at the program's first
-  // wait for an event.
-  let firstWindowRetired = false;
-  function retireFirstWindow() {
-    if (firstWindowRetired) return;
-    firstWindowRetired = true;
-    document.documentElement.removeAttribute('aria-busy');
-    const shown = document.getElementById('zenkel-first');
-    if (!shown) return;
-    const pictures = dialogs.length ? Array.from(dialogs[0].frame.querySelectorAll('img[src]')) : [];
-    Promise.all(pictures.map((picture) => picture.decode().catch(() => {}))).then(() => shown.remove());
-  }
-
-  // The page's live regions, by id: the program's statuses, and the refusal tip.
-  const LIVE_REGIONS = ['zenkel-status', 'zenkel-tip-status'];
-
-  // The live region `id` of the window on top.
-  function liveRegion(id) {
-    const dialog = active();
-    return (dialog && dialog.regions.get(id)) || document.getElementById(id);
-  }
-
-  // `keys` is the key table of the dialog itself, for when no control has the focus.
-  // An owned window is a <dialog>, shown modally once the program has made
-  // its controls: the browser then holds the focus in it, keeps the page
-  // behind from the pointer and from screen readers, and draws the backdrop.
-  // The main window, under every other, is a plain box with the dialog role.
-  function createDialog(key, parentKey, templateId, caption, width, height, flags, keys) {
-    const parent = dialogByKey(parentKey);
-    const frame = make(parent ? 'dialog' : 'div', 'zk-dialog', document.getElementById('zenkel') || document.body);
-    if (!parent) {
-      frame.setAttribute('role', 'dialog');
-      frame.setAttribute('aria-modal', 'true');
-    }
-    frame.dataset.template = templateId;
-    const bar = make('div', 'zk-caption', frame);
-    const title = make('span', 'zk-title', bar);
-    title.id = 'zk-title-' + key;
-    title.textContent = caption;
-    frame.setAttribute('aria-labelledby', title.id);
-    // The window menu's button, for desktops that take Alt+Space themselves.
-    const menuButton = make('button', 'zk-bar-button zk-menu-button', bar);
-    menuButton.type = 'button';
-    menuButton.tabIndex = -1;
-    menuButton.setAttribute('aria-label', 'Window menu');
-    menuButton.setAttribute('aria-haspopup', 'menu');
-    menuButton.textContent = '\u2630';
-    menuButton.addEventListener('click', () => {
-      const box = menuButton.getBoundingClientRect();
-      post({ kind: EventKind.Menu, dialog: key, x: Math.round(box.left + window.scrollX),
-        y: Math.round(box.bottom + window.scrollY) });
-    });
-    if (flags & DialogFlag.CloseButton) {
-      const close = make('button', 'zk-bar-button', bar);
-      close.type = 'button';
-      close.tabIndex = -1;
-      close.setAttribute('aria-label', 'Close');
-      close.textContent = '\u2715';
-      close.addEventListener('click', () => post({ kind: EventKind.SysCommand, dialog: key, command: SysCommand.SC_CLOSE }));
-    }
-    const client = make('div', 'zk-client', frame);
-    client.style.setProperty('--zk-width', px(width));
-    client.style.setProperty('--zk-height', px(height));
-    // The key tables of the dialog (under 0) and of its controls, by key.
-    const dialog = {
-      key, frame, bar, client, lastFocus: null, returnFocus: focusTarget(document.activeElement), keys: new Map([[0, keys]]),
-      shown: !parent, regions: new Map(),
-    };
-    bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
-    if (flags & DialogFlag.AppWindow) document.title = caption;
-
-    if (parent) {
-      // Behind a modal window the page is inert, its live regions silent:
-      // the window holds its own, for what is told while it is on top.
-      for (const id of LIVE_REGIONS) {
-        const region = make('p', 'zk-live', frame);
-        region.setAttribute('role', 'status');
-        dialog.regions.set(id, region);
-      }
-      parent.frame.classList.add('zk-inactive');
-      frame.addEventListener('cancel', (event) => cancelled(dialog, event));
-      frame.addEventListener('close', () => closedByBrowser(dialog));
-    }
-    // The layout places the main window near the top of the page, others over their owner.
-    ZenkelLayout.opened(dialog, parent);
-    dialogs.push(dialog);
-  }
-
-  // Shows a window the program has finished making. A modal <dialog> is in
-  // the top layer before the focus moves into it, so a screen reader goes
-  // from the window below straight into this one and hears its name (and,
-  // for a window of text alone, its text).
-  function showWindow(dialog) {
-    if (dialog.shown) return;
-    dialog.shown = true;
-    describe(dialog);
-    dialog.frame.showModal();
-  }
-
-  // A window with no field to fill in (a message, the About box) is
-  // described by its text, which a screen reader reads as the window
-  // opens; in a window of fields each text is heard with its field.
-  function describe(dialog) {
-    const client = dialog.client;
-    if (client.querySelector('input, select, .zk-list')) return;
-    const texts = Array.from(client.querySelectorAll('label.zk-static')).filter((label) => !label.htmlFor && label.textContent.trim());
-    if (texts.length) dialog.frame.setAttribute('aria-describedby', texts.map((label) => label.id).join(' '));
-  }
-
-  // A close request for the window on top (Escape, or the Back gesture on
-  // Android) is the program's to decide: it gets the Escape key, as from
-  // the focused control, and the browser does not close the window itself.
-  function cancelled(dialog, event) {
-    event.preventDefault();
-    if (moving) {
-      endMove(true);
-      return;
-    }
-    if (dialog !== active()) return;
-    post({ kind: EventKind.Key, dialog: dialog.key, key: KeyCode.Escape, control: controlKeyOf(dialog, document.activeElement),
-      modifiers: 0, repeat: false });
-  }
-
-  // A close request the browser would not let the page refuse closes the
-  // <dialog> all the same; the window is open until the program closes it,
-  // so it is shown again, with its focus.
-  function closedByBrowser(dialog) {
-    if (!dialogs.includes(dialog) || dialog.frame.open) return;
-    dialog.frame.showModal();
-    if (dialog.lastFocus) dialog.lastFocus.focus();
-  }
-
-  function destroyDialog(key) {
-    const dialog = dialogByKey(key);
-    if (!dialog) return;
-    closeMenu(false);
-    moving = null;
-    dialogs.splice(dialogs.indexOf(dialog), 1);
-    ZenkelLayout.closed(dialog);
-    if (tip && tip.field && dialog.frame.contains(tip.field)) tipGoes(tip.field);
-    for (const control of dialog.frame.querySelectorAll('[data-key]')) {
-      nodes.delete(Number(control.dataset.key));
-      if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
-    }
-    // Out of the top layer first, so the window below is no longer inert.
-    if (dialog.frame.open) dialog.frame.close();
-    const below = active();
-    if (below) {
-      below.frame.classList.remove('zk-inactive');
-      // The focus goes back where it was before this dialog opened, from
-      // the closing dialog straight to the window below, once that takes
-      // focus again: it never falls to the page in between, where a screen
-      // reader would lose its place and might then drop the return.
-      const back = below.frame.contains(dialog.returnFocus) ? dialog.returnFocus : below.lastFocus;
-      if (back) back.focus();
-    }
-    dialog.frame.remove();
-  }
-
-  function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags, keys) {
-    const dialog = dialogByKey(dialogKey);
-    dialog.keys.set(key, keys);
-    const place = [x, y, width, height];
-    let element;
-    switch (controlClass) {
-      case ControlClass.Button:
-        element = make('button', 'zk-button');
-        element.type = 'button';
-        withMnemonic(element, text);
-        if (flags & ControlFlag.Default) element.classList.add('zk-default');
-        element.addEventListener('click', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.BN_CLICKED }));
-        break;
-      case ControlClass.Edit:
-        element = make('input', 'zk-edit');
-        element.type = 'text';
-        element.value = text;
-        element.maxLength = P.Limit.EditText; // UTF-16 units, as on the desktop
-        element.spellcheck = false;
-        element.autocomplete = 'off';
-        if (!(style & Style.WS_BORDER)) element.classList.add('zk-flat');
-        if (style & Style.ES_READONLY) element.readOnly = true;
-        if (flags & ControlFlag.DigitsOnly) {
-          element.inputMode = 'numeric';
-          // Typed characters other than digits are refused, and the refusal
-          // is told by a tip; pasting goes around this.
-          const field = element;
-          field.addEventListener('beforeinput', (event) => {
-            if (event.data && /^insert(Text|CompositionText)$/.test(event.inputType) && /[^0-9]/.test(event.data)) {
-              event.preventDefault();
-              if (event.defaultPrevented) refused(dialogKey, key, field);
-            }
-          });
-          field.addEventListener('input', (event) => {
-            if (event.inputType.startsWith('insert')) tipGoes(field);
-          });
-          field.addEventListener('blur', () => tipGoes(field));
-        }
-        break;
-      case ControlClass.Static: {
-        if (flags & (ControlFlag.Icon | ControlFlag.Bitmap)) {
-          element = make('img', 'zk-picture');
-          element.alt = name;
-          // A picture is drawn at its own size: an icon's is the system's, a bitmap's comes with it.
-          const icon = flags & ControlFlag.Icon;
-          width = icon ? P.Metric.SM_CXICON : 0;
-          height = icon ? P.Metric.SM_CYICON : 0;
-          if (width) {
-            element.width = width;
-            element.height = height;
-          }
-        } else {
-          element = make('label', 'zk-static');
-          if (style & Style.SS_NOPREFIX) element.textContent = text;
-          else withMnemonic(element, text);
-        }
-        if (style & Style.SS_SUNKEN) element.classList.add('zk-sunken');
-        break;
-      }
-      case ControlClass.ComboBox: {
-        element = make('select', 'zk-combo');
-        element.addEventListener('change', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.CBN_SELCHANGE }));
-        break;
-      }
-      case ControlClass.ListView:
-        element = make('div', 'zk-list');
-        if (style & Style.WS_BORDER) element.classList.add('zk-sunken');
-        ZenkelGrid.create(element).id = 'zk-table-' + key;
-        break;
-    }
-    element.dataset.key = key;
-    element.dataset.flags = flags;
-    if (id > 0) element.dataset.id = id;
-    element.id = element.id || 'zk-' + key;
-    element.style.setProperty('--zk-x', px(x));
-    element.style.setProperty('--zk-y', px(y));
-    if (width) element.style.setProperty('--zk-w', px(width));
-    if (height) element.style.setProperty('--zk-h', px(height));
-    if (name && controlClass !== ControlClass.Static) {
-      const target = controlClass === ControlClass.ListView ? element.firstChild : element;
-      target.setAttribute('aria-label', name);
-    }
-    // A text static names the edit or list that follows it.
-    const previous = dialog.client.lastElementChild;
-    if (previous && previous.tagName === 'LABEL' && (controlClass === ControlClass.Edit ||
-        controlClass === ControlClass.ComboBox) && !name)
-      previous.htmlFor = element.id;
-    dialog.client.appendChild(element);
-    nodes.set(key, element);
-    ZenkelLayout.added(dialog, element, ...place);
-  }
-
-  function setImage(key, type, bytes) {
-    const element = nodes.get(key);
-    if (!element) return;
-    // A bitmap's size is in its header: the page keeps room for it before
-    // it is decoded. (Read back, an image's width would be its box's, which
-    // before decoding is that of its alternative text.)
-    if (type === 'image/bmp' && bytes.length >= 26) {
-      const header = new DataView(bytes.buffer, bytes.byteOffset, 26);
-      const width = header.getInt32(18, true);
-      const height = Math.abs(header.getInt32(22, true));
-      element.width = width;
-      element.height = height;
-      element.style.setProperty('--zk-w', px(width));
-      element.style.setProperty('--zk-h', px(height));
-    }
-    element.src = URL.createObjectURL(new Blob([bytes], { type }));
-  }
-
-  function setFavicon(bytes) {
-    let link = document.querySelector('link[rel="icon"]');
-    if (!link) {
-      link = make('link', '', document.head);
-      link.rel = 'icon';
-    }
-    link.type = 'image/x-icon';
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/x-icon' }));
-  }
-
-  function setText(key, text) {
-    const element = nodes.get(key);
-    if (element) {
-      if (element.tagName === 'INPUT') element.value = text;
-      else if (element.tagName === 'BUTTON') withMnemonic(element, text);
-      else if (element.tagName === 'LABEL') {
-        element.textContent = text;
-        // A text the program rewrites after the window opens is a status,
-        // such as the level a recalculation finds.
-        if (element.zkShown) announce(text);
-        element.zkShown = true;
-      }
-      return;
-    }
-    const dialog = dialogByKey(key);
-    if (dialog) {
-      dialog.frame.querySelector('.zk-title').textContent = text;
-      if (dialog === dialogs[0]) document.title = text;
+// "&&" is one ampersand; a single one underlines the next letter. The
+// text between underlined letters is one text node, shaped as one run
+// (as the same text is when the page itself writes it).
+function withMnemonic(element, text) {
+  element.textContent = '';
+  let run = '';
+  for (let i = 0; i < text.length; i++) {
+    if (text[i] === '&' && i + 1 < text.length && text[i + 1] !== '&') {
+      if (run) element.appendChild(document.createTextNode(run));
+      run = '';
+      make('u', '', element).textContent = text[++i];
+    } else {
+      if (text[i] === '&') i++;
+      run += text[i] || '';
     }
   }
+  if (run) element.appendChild(document.createTextNode(run));
+}
 
-  // A status is told to screen readers through the page's polite live
-  // region, and the focus stays where it is. It is told a while after the
-  // grid's rewrite: a rewrite floods a screen reader with table events, and
-  // it drops news that arrives while it still works through them (Orca
-  // takes about a second for a whole grid on an ordinary machine).
-  const ANNOUNCE_AFTER_MS = 1500;
-  let announcing = 0;
-  function announce(text) {
-    const status = liveRegion('zenkel-status');
-    if (!status) return;
-    clearTimeout(announcing);
-    // Emptied first, so that the same level found twice is told twice.
-    status.textContent = '';
-    ZenkelGrid.afterWrites(() => {
-      clearTimeout(announcing);
-      announcing = setTimeout(() => {
-        status.textContent = text.trim();
-      }, ANNOUNCE_AFTER_MS);
-    });
+function plain(text) {
+  return text.replace(/&(.)/g, '$1').replace(/&$/, '');
+}
+
+function active() {
+  return dialogs.length ? dialogs[dialogs.length - 1] : null;
+}
+
+function dialogByKey(key) {
+  for (let i = 0; i < dialogs.length; i++) if (dialogs[i].key === key) return dialogs[i];
+  return null;
+}
+
+// The key of the control `element` is or lies in, within `dialog`.
+function controlKeyOf(dialog, element) {
+  for (let node = element; node && node !== dialog.frame; node = node.parentNode) {
+    if (node.dataset && node.dataset.key) return Number(node.dataset.key);
   }
+  return 0;
+}
 
-  // The tip that tells a refused character, in the words of the dialog
-  // manager's rule (common::RefusalTitle and the rest, by way of the
-  // protocol). The page measures the field and its caret and asks the
-  // program where the tip goes; the program answers with showRefusalTip.
-  // The tip is made at the first refusal, in the top layer (a manual
-  // popover), so no window clips it; a screen reader hears it through a
-  // polite live region of its own that the page holds from the start.
-  const Refusal = P.Refusal;
-  // The tip is told a moment after the region is emptied, so that the same
-  // words told again are a change a screen reader hears.
-  const TELL_AFTER_MS = 100;
-  let tip = null; // { popover, field, region: where it was told, hide: timer, tell: timer }
-  let awaited = null; // the field whose refusal the program has yet to place
-
-  // Where the caret is, in the field's own pixels from its left edge: the
-  // text before it, measured in the field's font, less the scrolled part.
-  function caretX(field) {
-    const style = getComputedStyle(field);
-    const caret = field.selectionDirection === 'backward' ? field.selectionStart : field.selectionEnd;
-    const mirror = make('span', 'zk-caret-mirror', document.body);
-    mirror.style.font = style.font;
-    mirror.style.letterSpacing = style.letterSpacing;
-    mirror.textContent = field.value.slice(0, caret);
-    const width = mirror.getBoundingClientRect().width;
-    mirror.remove();
-    return Math.round(field.clientLeft + parseFloat(style.paddingLeft) + width - field.scrollLeft);
+// Boxes whose sizes are the measure of `text` in the dialog font at
+// `pointSize` (see the style sheet): the page's first window is drawn in
+// the same boxes, so it and the program agree on the dialog units.
+export function unitBoxes(parent, pointSize, text) {
+  const measure = make('div', 'zk-measure', parent);
+  const across = make('span', 'zk-measure-x', measure);
+  const unitsX = make('div', 'zk-units-x', measure);
+  const down = make('span', 'zk-measure-y', unitsX);
+  const unitsY = make('div', 'zk-units-y', unitsX);
+  for (const span of [across, down]) {
+    span.textContent = text;
+    span.style.fontSize = pointSize + 'pt';
   }
+  return { measure, unitsX, unitsY };
+}
 
-  function refused(dialogKey, key, field) {
-    awaited = field;
-    post({ kind: EventKind.Refusal, dialog: dialogKey, control: key, x: caretX(field), width: field.offsetWidth,
-      height: field.offsetHeight });
+export function measureFont(pointSize, text) {
+  const boxes = unitBoxes(document.body, pointSize, text);
+  const size = [Math.round(boxes.unitsX.getBoundingClientRect().height),
+    Math.ceil(boxes.unitsY.getBoundingClientRect().height)];
+  boxes.measure.remove();
+  return size;
+}
+
+// The main window drawn by the page before the program ran goes once the
+// program has drawn its own, pictures included, beneath it. Until then the
+// page is busy, and screen readers wait. Done once, at the program's first
+// wait for an event.
+let firstWindowRetired = false;
+function retireFirstWindow() {
+  if (firstWindowRetired) return;
+  firstWindowRetired = true;
+  document.documentElement.removeAttribute('aria-busy');
+  const shown = document.getElementById('zenkel-first');
+  if (!shown) return;
+  const pictures = dialogs.length ? Array.from(dialogs[0].frame.querySelectorAll('img[src]')) : [];
+  Promise.all(pictures.map((picture) => picture.decode().catch(() => {}))).then(() => shown.remove());
+}
+
+// The page's live regions, by id: the program's statuses, and the refusal tip.
+const LIVE_REGIONS = ['zenkel-status', 'zenkel-tip-status'];
+
+// The live region `id` of the window on top.
+function liveRegion(id) {
+  const dialog = active();
+  return (dialog && dialog.regions.get(id)) || document.getElementById(id);
+}
+
+// `keys` is the key table of the dialog itself, for when no control has the focus.
+// An owned window is a <dialog>, shown modally once the program has made
+// its controls: the browser then holds the focus in it, keeps the page
+// behind from the pointer and from screen readers, and draws the backdrop.
+// The main window, under every other, is a plain box with the dialog role.
+export function createDialog(key, parentKey, templateId, caption, width, height, flags, keys) {
+  const parent = dialogByKey(parentKey);
+  const frame = make(parent ? 'dialog' : 'div', 'zk-dialog', document.getElementById('zenkel') || document.body);
+  if (!parent) {
+    frame.setAttribute('role', 'dialog');
+    frame.setAttribute('aria-modal', 'true');
   }
-
-  // Shown for the whole time again at each refusal; a field that has taken
-  // a character or lost the focus since its refusal gets no tip.
-  function showRefusalTip(key, x, y) {
-    const field = nodes.get(key);
-    if (!field || field !== awaited || field !== document.activeElement) return;
-    awaited = null;
-    if (!tip) {
-      const popover = make('div', 'zk-tip', document.body);
-      popover.popover = 'manual';
-      // Heard through the live region, not read again in the page.
-      popover.setAttribute('aria-hidden', 'true');
-      make('strong', 'zk-tip-title', popover).textContent = Refusal.Title;
-      make('span', 'zk-tip-text', popover).textContent = Refusal.Text;
-      tip = { popover, field: null, region: null, hide: 0, tell: 0 };
-    }
-    tip.field = field;
-    // The field's own pixels to the page's: a window may be drawn scaled.
-    const box = field.getBoundingClientRect();
-    const scale = field.offsetWidth ? box.width / field.offsetWidth : 1;
-    tip.popover.style.left = px(box.left + window.scrollX + x * scale);
-    tip.popover.style.top = px(box.top + window.scrollY + y * scale);
-    if (!tip.popover.matches(':popover-open')) tip.popover.showPopover();
-    clearTimeout(tip.hide);
-    tip.hide = setTimeout(() => tipGoes(field), Refusal.TipMilliseconds);
-    if (tip.region) tip.region.textContent = '';
-    const region = liveRegion('zenkel-tip-status');
-    tip.region = region;
-    if (!region) return;
-    region.textContent = '';
-    clearTimeout(tip.tell);
-    tip.tell = setTimeout(() => {
-      // A new node each time: the words told again are new text in the region.
-      make('span', '', region).textContent = Refusal.Spoken;
-    }, TELL_AFTER_MS);
-  }
-
-  // The tip of `field` goes, and what it told goes from the live region with it.
-  function tipGoes(field) {
-    if (awaited === field) awaited = null;
-    if (!tip || tip.field !== field) return;
-    tip.field = null;
-    clearTimeout(tip.hide);
-    clearTimeout(tip.tell);
-    if (tip.popover.matches(':popover-open')) tip.popover.hidePopover();
-    if (tip.region) tip.region.textContent = '';
-    tip.region = null;
-  }
-
-  function getText(key) {
-    const element = nodes.get(key);
-    return element && element.tagName === 'INPUT' ? element.value : '';
-  }
-
-  function comboAdd(key, text) {
-    const select = nodes.get(key);
-    const option = document.createElement('option');
-    option.textContent = text;
-    option.value = select.options.length;
-    select.appendChild(option);
-  }
-
-  function comboSelect(key, index) {
-    nodes.get(key).selectedIndex = index;
-  }
-
-  function comboSelection(key) {
-    return nodes.get(key).selectedIndex;
-  }
-
-  // The grid of list `key`, read from the program's memory (`memory`, the
-  // WebAssembly.Memory) now and as its cells come into view.
-  function fillList(key, memory, address) {
-    ZenkelGrid.fill(nodes.get(key), memory, address);
-  }
-
-  function focus(key, selectAll) {
-    const element = nodes.get(key);
-    if (!element) return;
-    // The control the program focuses in a window not yet shown is the one
-    // the browser focuses as it shows the window, so the focus goes straight
-    // there (the browser would otherwise give it first to the first control
-    // that takes focus, the caption's menu button).
-    element.autofocus = true;
-    for (const dialog of dialogs) showWindow(dialog);
-    element.autofocus = false;
-    if (element.classList.contains('zk-list')) return ZenkelGrid.focus(element);
-    element.focus();
-    if (selectAll && element.select) element.select();
-  }
-
-  // What to focus again for the focus now at `element`: a grid's cells come
-  // and go as it scrolls, so for a cell it is the grid, which gives the
-  // focus on to its cursor cell.
-  function focusTarget(element) {
-    const grid = element && element.closest && element.closest('.zk-grid');
-    return grid || element;
-  }
-
-  function dragCaption(dialog, event) {
-    if (event.button !== 0 || event.target.tagName === 'BUTTON' || dialog !== active()) return;
-    event.preventDefault();
-    const frame = dialog.frame;
-    const startX = event.clientX - frame.offsetLeft;
-    const startY = event.clientY - frame.offsetTop;
-    const bar = dialog.bar;
-    bar.setPointerCapture(event.pointerId);
-    const move = (e) => ZenkelLayout.moveTo(dialog, e.clientX - startX, e.clientY - startY);
-    const stop = () => {
-      bar.removeEventListener('pointermove', move);
-      bar.removeEventListener('pointerup', stop);
-      bar.removeEventListener('pointercancel', stop);
-    };
-    bar.addEventListener('pointermove', move);
-    bar.addEventListener('pointerup', stop);
-    bar.addEventListener('pointercancel', stop);
-  }
-
-  // The window menu: a popup that keeps the keyboard until an entry is
-  // chosen or it is dismissed; the choice goes to the program as a system command.
-  // `entries` are the menu's entries, { command, text }; a separator has no text.
-  // It is an auto popover inside its window (outside a modal window it
-  // would be inert), so the browser's close requests (Android's Back)
-  // dismiss it too; Escape and a click outside are handled below.
-  function openMenu(dialogKey, entries, x, y) {
-    const dialog = dialogByKey(dialogKey);
-    if (!dialog || menu) return;
-    const popup = make('div', 'zk-menu', dialog.frame);
-    popup.popover = 'auto';
-    popup.setAttribute('role', 'menu');
-    popup.setAttribute('aria-label', 'Window menu');
-    const items = [];
-    for (let i = 0; i < entries.length; i++) {
-      const text = entries[i].text;
-      if (!text) {
-        make('div', 'zk-separator', popup).setAttribute('role', 'separator');
-        continue;
-      }
-      const item = make('div', 'zk-menu-item', popup);
-      item.setAttribute('role', 'menuitem');
-      item.tabIndex = -1;
-      withMnemonic(item, text);
-      item.setAttribute('aria-label', plain(text));
-      const mnemonic = /&([^&])/.exec(text);
-      item.dataset.mnemonic = mnemonic ? mnemonic[1].toLowerCase() : '';
-      item.dataset.command = entries[i].command;
-      item.addEventListener('click', () => choose(item));
-      item.addEventListener('pointerenter', () => item.focus());
-      items.push(item);
-    }
-    if (x < 0) {
-      const box = dialog.bar.getBoundingClientRect();
-      x = box.left + window.scrollX;
-      y = box.bottom + window.scrollY;
-    }
-    menu = { dialog, popup, items, returnFocus: document.activeElement };
-    // Dismissed by the browser: the page's state goes with it.
-    popup.addEventListener('toggle', (event) => {
-      if (event.newState === 'closed' && menu && menu.popup === popup) closeMenu(true);
-    });
-    // Shown before it is measured: a hidden popover has no size.
-    popup.showPopover();
-    [x, y] = ZenkelLayout.fitPopup(x, y, popup.offsetWidth);
-    popup.style.left = px(x);
-    popup.style.top = px(y);
-    if (items.length) items[0].focus();
-  }
-
-  // The focus goes back before the menu goes, so that it never falls to
-  // the page in between.
-  function closeMenu(restoreFocus) {
-    if (!menu) return;
-    const closing = menu;
-    menu = null;
-    if (restoreFocus && closing.returnFocus && closing.returnFocus.isConnected) closing.returnFocus.focus();
-    closing.popup.remove();
-  }
-
-  function choose(item) {
-    const dialogKey = menu.dialog.key;
-    closeMenu(true);
-    post({ kind: EventKind.SysCommand, dialog: dialogKey, command: Number(item.dataset.command) });
-  }
-
-  function menuKey(event) {
-    const items = menu.items;
-    const current = items.indexOf(document.activeElement);
-    event.preventDefault();
-    event.stopPropagation();
-    switch (event.key) {
-      case 'ArrowDown':
-        items[(current + 1) % items.length].focus();
-        break;
-      case 'ArrowUp':
-        items[(current + items.length - 1) % items.length].focus();
-        break;
-      case 'Home':
-        items[0].focus();
-        break;
-      case 'End':
-        items[items.length - 1].focus();
-        break;
-      case 'Enter':
-      case ' ':
-        if (current >= 0) choose(items[current]);
-        break;
-      case 'Escape':
-      case 'Alt':
-      case 'Tab':
-        closeMenu(true);
-        break;
-      default: {
-        const letter = event.key.length === 1 ? event.key.toLowerCase() : '';
-        const match = items.filter((item) => letter && item.dataset.mnemonic === letter);
-        if (match.length) choose(match[0]);
-      }
-    }
-  }
-
-  // Move from the window menu: the arrow keys or the pointer move the
-  // dialog until Enter or a click; Escape puts it back.
-  function startMove(dialogKey) {
-    const dialog = dialogByKey(dialogKey);
-    if (!dialog) return;
-    const frame = dialog.frame;
-    moving = { dialog, frame, left: frame.offsetLeft, top: frame.offsetTop, auto: dialog.auto, x: null, y: null };
-  }
-
-  function moveKey(event) {
-    const frame = moving.frame;
-    const step = { ArrowLeft: [-8, 0], ArrowRight: [8, 0], ArrowUp: [0, -8], ArrowDown: [0, 8] }[event.key];
-    event.preventDefault();
-    event.stopPropagation();
-    if (step) {
-      ZenkelLayout.moveTo(moving.dialog, frame.offsetLeft + step[0], frame.offsetTop + step[1]);
-    } else if (event.key === 'Escape') {
-      endMove(true);
-    } else if (event.key === 'Enter') {
-      endMove(false);
-    }
-  }
-
-  // The move ends where the window is, or with it put back.
-  function endMove(putBack) {
-    if (putBack) {
-      ZenkelLayout.moveTo(moving.dialog, moving.left, moving.top);
-      moving.dialog.auto = moving.auto;
-    }
-    moving = null;
-  }
-
-  document.addEventListener('pointermove', (event) => {
-    if (!moving) return;
-    if (moving.x === null) {
-      moving.x = event.clientX - moving.frame.offsetLeft;
-      moving.y = event.clientY - moving.frame.offsetTop;
-    }
-    ZenkelLayout.moveTo(moving.dialog, event.clientX - moving.x, event.clientY - moving.y);
+  frame.dataset.template = templateId;
+  const bar = make('div', 'zk-caption', frame);
+  const title = make('span', 'zk-title', bar);
+  title.id = 'zk-title-' + key;
+  title.textContent = caption;
+  frame.setAttribute('aria-labelledby', title.id);
+  // The window menu's button, for desktops that take Alt+Space themselves.
+  const menuButton = make('button', 'zk-bar-button zk-menu-button', bar);
+  menuButton.type = 'button';
+  menuButton.tabIndex = -1;
+  menuButton.setAttribute('aria-label', 'Window menu');
+  menuButton.setAttribute('aria-haspopup', 'menu');
+  menuButton.textContent = '\u2630';
+  menuButton.addEventListener('click', () => {
+    const box = menuButton.getBoundingClientRect();
+    post({ kind: EventKind.Menu, dialog: key, x: Math.round(box.left + window.scrollX),
+      y: Math.round(box.bottom + window.scrollY) });
   });
-
-  // event.key as the dialog manager tells keys apart; any other is KeyCode.Other.
-  const keyCodes = new Map([['Enter', KeyCode.Enter], ['Escape', KeyCode.Escape], ['Tab', KeyCode.Tab],
-    ['F1', KeyCode.F1], ['F4', KeyCode.F4], ['F10', KeyCode.F10], [' ', KeyCode.Space], ['ContextMenu', KeyCode.Menu],
-    ['ArrowUp', KeyCode.Up], ['ArrowDown', KeyCode.Down], ['ArrowLeft', KeyCode.Left], ['ArrowRight', KeyCode.Right]]);
-
-  // A key table as the program hands it over with a dialog or control
-  // (ZenkelProtocol.KeyTable): one word a key code, bit m set when that key
-  // with the modifier bits m is the dialog manager's.
-  function keyTable(heap, address) {
-    const first = (address + P.KeyTable.fields.taken) >> 2;
-    return Array.from(new Uint32Array(heap.buffer).subarray(first, first + Object.keys(KeyCode).length));
+  if (flags & DialogFlag.CloseButton) {
+    const close = make('button', 'zk-bar-button', bar);
+    close.type = 'button';
+    close.tabIndex = -1;
+    close.setAttribute('aria-label', 'Close');
+    close.textContent = '\u2715';
+    close.addEventListener('click', () => post({ kind: EventKind.SysCommand, dialog: key, command: SysCommand.SC_CLOSE }));
   }
-
-  // The dialog manager's keys. The page must decide at once whether the
-  // browser does anything of its own with a key, while the program sleeps
-  // in its modal loop; so it looks the key up in the table the program gave
-  // for the focused control (or the dialog), which says what the program's
-  // key rule takes. Those keys go to the program; all others to the browser.
-  document.addEventListener('keydown', (event) => {
-    if (menu) return menuKey(event);
-    if (moving) return moveKey(event);
-    const dialog = active();
-    if (!dialog || event.isComposing) return;
-    const target = controlKeyOf(dialog, event.target);
-    const key = keyCodes.get(event.key) || KeyCode.Other;
-    const modifiers = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
-      (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);
-    const taken = dialog.keys.get(target) || dialog.keys.get(0);
-    if (!((taken[key] >>> modifiers) & 1)) return;
-    event.preventDefault();
-    post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, modifiers, repeat: event.repeat });
-  }, true);
-
-  // A right-click opens what the program said when it made the control
-  // (ControlFlag); on the dialog's background or caption, the window menu.
-  document.addEventListener('contextmenu', (event) => {
-    const dialog = active();
-    if (menu || !dialog || !dialog.frame.contains(event.target)) {
-      event.preventDefault();
-      return;
-    }
-    const control = nodes.get(controlKeyOf(dialog, event.target));
-    const flags = control ? Number(control.dataset.flags) : ControlFlag.WindowMenu;
-    if (flags & ControlFlag.OwnMenu) return;
-    event.preventDefault();
-    if (flags & ControlFlag.WindowMenu)
-      post({ kind: EventKind.Menu, dialog: dialog.key, x: Math.round(event.pageX), y: Math.round(event.pageY) });
-  });
-
-  // The focus stays inside the active dialog: clicks elsewhere, or on the
-  // dialog's background, leave it where it is. (Behind a modal window the
-  // page is inert, and such clicks land on the <dialog> itself.)
-  document.addEventListener('mousedown', (event) => {
-    if (menu && !menu.popup.contains(event.target)) {
-      closeMenu(true);
-      event.preventDefault();
-      return;
-    }
-    if (moving) {
-      moving = null;
-      event.preventDefault();
-      return;
-    }
-    const dialog = active();
-    if (!dialog || menu) return;
-    const control = nodes.get(controlKeyOf(dialog, event.target));
-    if (!control || control.tagName === 'LABEL' || control.tagName === 'IMG') event.preventDefault();
-  }, true);
-
-  // The browser holds the focus inside a modal window; the main window, and
-  // the caption buttons of any, are held here.
-  document.addEventListener('focusin', (event) => {
-    const dialog = active();
-    if (!dialog || (menu && menu.popup.contains(event.target))) return;
-    if (!dialog.frame.contains(event.target) || event.target.classList.contains('zk-bar-button')) {
-      if (dialog.lastFocus) dialog.lastFocus.focus();
-      return;
-    }
-    dialog.lastFocus = focusTarget(event.target);
-    // Which button then looks like the default one is the program's to say.
-    post({ kind: EventKind.Focus, dialog: dialog.key, control: controlKeyOf(dialog, event.target) });
-  });
-
-  function showDefaultButton(dialogKey, buttonKey) {
-    const dialog = dialogByKey(dialogKey);
-    if (!dialog) return;
-    for (const button of dialog.frame.querySelectorAll('.zk-button'))
-      button.classList.toggle('zk-default', Number(button.dataset.key) === buttonKey);
-  }
-
-  function programEnded() {
-    retireFirstWindow();
-    const note = document.getElementById('zenkel-ended');
-    if (note) note.hidden = false;
-  }
-
-  return {
-    next, load: ZenkelGrid.load, store, keyTable, measureFont, unitBoxes, createDialog, destroyDialog, createControl, setImage, setFavicon, setText, getText,
-    comboAdd, comboSelect, comboSelection, fillList, focus, showRefusalTip, showDefaultButton, openMenu, startMove, programEnded,
+  const client = make('div', 'zk-client', frame);
+  client.style.setProperty('--zk-width', px(width));
+  client.style.setProperty('--zk-height', px(height));
+  // The key tables of the dialog (under 0) and of its controls, by key.
+  const dialog = {
+    key, frame, bar, client, lastFocus: null, returnFocus: focusTarget(document.activeElement), keys: new Map([[0, keys]]),
+    shown: !parent, regions: new Map(),
   };
-})();
+  bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
+  if (flags & DialogFlag.AppWindow) document.title = caption;
+
+  if (parent) {
+    // Behind a modal window the page is inert, its live regions silent:
+    // the window holds its own, for what is told while it is on top.
+    for (const id of LIVE_REGIONS) {
+      const region = make('p', 'zk-live', frame);
+      region.setAttribute('role', 'status');
+      dialog.regions.set(id, region);
+    }
+    parent.frame.classList.add('zk-inactive');
+    frame.addEventListener('cancel', (event) => cancelled(dialog, event));
+    frame.addEventListener('close', () => closedByBrowser(dialog));
+  }
+  // The layout places the main window near the top of the page, others over their owner.
+  ZenkelLayout.opened(dialog, parent);
+  dialogs.push(dialog);
+}
+
+// Shows a window the program has finished making. A modal <dialog> is in
+// the top layer before the focus moves into it, so a screen reader goes
+// from the window below straight into this one and hears its name (and,
+// for a window of text alone, its text).
+function showWindow(dialog) {
+  if (dialog.shown) return;
+  dialog.shown = true;
+  describe(dialog);
+  dialog.frame.showModal();
+}
+
+// A window with no field to fill in (a message, the About box) is
+// described by its text, which a screen reader reads as the window
+// opens; in a window of fields each text is heard with its field.
+function describe(dialog) {
+  const client = dialog.client;
+  if (client.querySelector('input, select, .zk-list')) return;
+  const texts = Array.from(client.querySelectorAll('label.zk-static')).filter((label) => !label.htmlFor && label.textContent.trim());
+  if (texts.length) dialog.frame.setAttribute('aria-describedby', texts.map((label) => label.id).join(' '));
+}
+
+// A close request for the window on top (Escape, or the Back gesture on
+// Android) is the program's to decide: it gets the Escape key, as from
+// the focused control, and the browser does not close the window itself.
+function cancelled(dialog, event) {
+  event.preventDefault();
+  if (moving) {
+    endMove(true);
+    return;
+  }
+  if (dialog !== active()) return;
+  post({ kind: EventKind.Key, dialog: dialog.key, key: KeyCode.Escape, control: controlKeyOf(dialog, document.activeElement),
+    modifiers: 0, repeat: false });
+}
+
+// A close request the browser would not let the page refuse closes the
+// <dialog> all the same; the window is open until the program closes it,
+// so it is shown again, with its focus.
+function closedByBrowser(dialog) {
+  if (!dialogs.includes(dialog) || dialog.frame.open) return;
+  dialog.frame.showModal();
+  if (dialog.lastFocus) dialog.lastFocus.focus();
+}
+
+export function destroyDialog(key) {
+  const dialog = dialogByKey(key);
+  if (!dialog) return;
+  closeMenu(false);
+  moving = null;
+  dialogs.splice(dialogs.indexOf(dialog), 1);
+  ZenkelLayout.closed(dialog);
+  if (tip && tip.field && dialog.frame.contains(tip.field)) tipGoes(tip.field);
+  for (const control of dialog.frame.querySelectorAll('[data-key]')) {
+    nodes.delete(Number(control.dataset.key));
+    if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
+  }
+  // Out of the top layer first, so the window below is no longer inert.
+  if (dialog.frame.open) dialog.frame.close();
+  const below = active();
+  if (below) {
+    below.frame.classList.remove('zk-inactive');
+    // The focus goes back where it was before this dialog opened, from
+    // the closing dialog straight to the window below, once that takes
+    // focus again: it never falls to the page in between, where a screen
+    // reader would lose its place and might then drop the return.
+    const back = below.frame.contains(dialog.returnFocus) ? dialog.returnFocus : below.lastFocus;
+    if (back) back.focus();
+  }
+  dialog.frame.remove();
+}
+
+export function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags, keys) {
+  const dialog = dialogByKey(dialogKey);
+  dialog.keys.set(key, keys);
+  const place = [x, y, width, height];
+  let element;
+  switch (controlClass) {
+    case ControlClass.Button:
+      element = make('button', 'zk-button');
+      element.type = 'button';
+      withMnemonic(element, text);
+      if (flags & ControlFlag.Default) element.classList.add('zk-default');
+      element.addEventListener('click', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.BN_CLICKED }));
+      break;
+    case ControlClass.Edit:
+      element = make('input', 'zk-edit');
+      element.type = 'text';
+      element.value = text;
+      element.maxLength = P.Limit.EditText; // UTF-16 units, as on the desktop
+      element.spellcheck = false;
+      element.autocomplete = 'off';
+      if (!(style & Style.WS_BORDER)) element.classList.add('zk-flat');
+      if (style & Style.ES_READONLY) element.readOnly = true;
+      if (flags & ControlFlag.DigitsOnly) {
+        element.inputMode = 'numeric';
+        // Typed characters other than digits are refused, and the refusal
+        // is told by a tip; pasting goes around this.
+        const field = element;
+        field.addEventListener('beforeinput', (event) => {
+          if (event.data && /^insert(Text|CompositionText)$/.test(event.inputType) && /[^0-9]/.test(event.data)) {
+            event.preventDefault();
+            if (event.defaultPrevented) refused(dialogKey, key, field);
+          }
+        });
+        field.addEventListener('input', (event) => {
+          if (event.inputType.startsWith('insert')) tipGoes(field);
+        });
+        field.addEventListener('blur', () => tipGoes(field));
+      }
+      break;
+    case ControlClass.Static: {
+      if (flags & (ControlFlag.Icon | ControlFlag.Bitmap)) {
+        element = make('img', 'zk-picture');
+        element.alt = name;
+        // A picture is drawn at its own size: an icon's is the system's, a bitmap's comes with it.
+        const icon = flags & ControlFlag.Icon;
+        width = icon ? P.Metric.SM_CXICON : 0;
+        height = icon ? P.Metric.SM_CYICON : 0;
+        if (width) {
+          element.width = width;
+          element.height = height;
+        }
+      } else {
+        element = make('label', 'zk-static');
+        if (style & Style.SS_NOPREFIX) element.textContent = text;
+        else withMnemonic(element, text);
+      }
+      if (style & Style.SS_SUNKEN) element.classList.add('zk-sunken');
+      break;
+    }
+    case ControlClass.ComboBox: {
+      element = make('select', 'zk-combo');
+      element.addEventListener('change', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.CBN_SELCHANGE }));
+      break;
+    }
+    case ControlClass.ListView:
+      element = make('div', 'zk-list');
+      if (style & Style.WS_BORDER) element.classList.add('zk-sunken');
+      ZenkelGrid.create(element).id = 'zk-table-' + key;
+      break;
+  }
+  element.dataset.key = key;
+  element.dataset.flags = flags;
+  if (id > 0) element.dataset.id = id;
+  element.id = element.id || 'zk-' + key;
+  element.style.setProperty('--zk-x', px(x));
+  element.style.setProperty('--zk-y', px(y));
+  if (width) element.style.setProperty('--zk-w', px(width));
+  if (height) element.style.setProperty('--zk-h', px(height));
+  if (name && controlClass !== ControlClass.Static) {
+    const target = controlClass === ControlClass.ListView ? element.firstChild : element;
+    target.setAttribute('aria-label', name);
+  }
+  // A text static names the edit or list that follows it.
+  const previous = dialog.client.lastElementChild;
+  if (previous && previous.tagName === 'LABEL' && (controlClass === ControlClass.Edit ||
+      controlClass === ControlClass.ComboBox) && !name)
+    previous.htmlFor = element.id;
+  dialog.client.appendChild(element);
+  nodes.set(key, element);
+  ZenkelLayout.added(dialog, element, ...place);
+}
+
+export function setImage(key, type, bytes) {
+  const element = nodes.get(key);
+  if (!element) return;
+  // A bitmap's size is in its header: the page keeps room for it before
+  // it is decoded. (Read back, an image's width would be its box's, which
+  // before decoding is that of its alternative text.)
+  if (type === 'image/bmp' && bytes.length >= 26) {
+    const header = new DataView(bytes.buffer, bytes.byteOffset, 26);
+    const width = header.getInt32(18, true);
+    const height = Math.abs(header.getInt32(22, true));
+    element.width = width;
+    element.height = height;
+    element.style.setProperty('--zk-w', px(width));
+    element.style.setProperty('--zk-h', px(height));
+  }
+  element.src = URL.createObjectURL(new Blob([bytes], { type }));
+}
+
+export function setFavicon(bytes) {
+  let link = document.querySelector('link[rel="icon"]');
+  if (!link) {
+    link = make('link', '', document.head);
+    link.rel = 'icon';
+  }
+  link.type = 'image/x-icon';
+  link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/x-icon' }));
+}
+
+export function setText(key, text) {
+  const element = nodes.get(key);
+  if (element) {
+    if (element.tagName === 'INPUT') element.value = text;
+    else if (element.tagName === 'BUTTON') withMnemonic(element, text);
+    else if (element.tagName === 'LABEL') {
+      element.textContent = text;
+      // A text the program rewrites after the window opens is a status,
+      // such as the level a recalculation finds.
+      if (element.zkShown) announce(text);
+      element.zkShown = true;
+    }
+    return;
+  }
+  const dialog = dialogByKey(key);
+  if (dialog) {
+    dialog.frame.querySelector('.zk-title').textContent = text;
+    if (dialog === dialogs[0]) document.title = text;
+  }
+}
+
+// A status is told to screen readers through the page's polite live
+// region, and the focus stays where it is. It is told a while after the
+// grid's rewrite: a rewrite floods a screen reader with table events, and
+// it drops news that arrives while it still works through them (Orca
+// takes about a second for a whole grid on an ordinary machine).
+const ANNOUNCE_AFTER_MS = 1500;
+let announcing = 0;
+function announce(text) {
+  const status = liveRegion('zenkel-status');
+  if (!status) return;
+  clearTimeout(announcing);
+  // Emptied first, so that the same level found twice is told twice.
+  status.textContent = '';
+  ZenkelGrid.afterWrites(() => {
+    clearTimeout(announcing);
+    announcing = setTimeout(() => {
+      status.textContent = text.trim();
+    }, ANNOUNCE_AFTER_MS);
+  });
+}
+
+// The tip that tells a refused character, in the words of the dialog
+// manager's rule (common::RefusalTitle and the rest, by way of the
+// protocol). The page measures the field and its caret and asks the
+// program where the tip goes; the program answers with showRefusalTip.
+// The tip is made at the first refusal, in the top layer (a manual
+// popover), so no window clips it; a screen reader hears it through a
+// polite live region of its own that the page holds from the start.
+const Refusal = P.Refusal;
+// The tip is told a moment after the region is emptied, so that the same
+// words told again are a change a screen reader hears.
+const TELL_AFTER_MS = 100;
+let tip = null; // { popover, field, region: where it was told, hide: timer, tell: timer }
+let awaited = null; // the field whose refusal the program has yet to place
+
+// Where the caret is, in the field's own pixels from its left edge: the
+// text before it, measured in the field's font, less the scrolled part.
+function caretX(field) {
+  const style = getComputedStyle(field);
+  const caret = field.selectionDirection === 'backward' ? field.selectionStart : field.selectionEnd;
+  const mirror = make('span', 'zk-caret-mirror', document.body);
+  mirror.style.font = style.font;
+  mirror.style.letterSpacing = style.letterSpacing;
+  mirror.textContent = field.value.slice(0, caret);
+  const width = mirror.getBoundingClientRect().width;
+  mirror.remove();
+  return Math.round(field.clientLeft + parseFloat(style.paddingLeft) + width - field.scrollLeft);
+}
+
+function refused(dialogKey, key, field) {
+  awaited = field;
+  post({ kind: EventKind.Refusal, dialog: dialogKey, control: key, x: caretX(field), width: field.offsetWidth,
+    height: field.offsetHeight });
+}
+
+// Shown for the whole time again at each refusal; a field that has taken
+// a character or lost the focus since its refusal gets no tip.
+export function showRefusalTip(key, x, y) {
+  const field = nodes.get(key);
+  if (!field || field !== awaited || field !== document.activeElement) return;
+  awaited = null;
+  if (!tip) {
+    const popover = make('div', 'zk-tip', document.body);
+    popover.popover = 'manual';
+    // Heard through the live region, not read again in the page.
+    popover.setAttribute('aria-hidden', 'true');
+    make('strong', 'zk-tip-title', popover).textContent = Refusal.Title;
+    make('span', 'zk-tip-text', popover).textContent = Refusal.Text;
+    tip = { popover, field: null, region: null, hide: 0, tell: 0 };
+  }
+  tip.field = field;
+  // The field's own pixels to the page's: a window may be drawn scaled.
+  const box = field.getBoundingClientRect();
+  const scale = field.offsetWidth ? box.width / field.offsetWidth : 1;
+  tip.popover.style.left = px(box.left + window.scrollX + x * scale);
+  tip.popover.style.top = px(box.top + window.scrollY + y * scale);
+  if (!tip.popover.matches(':popover-open')) tip.popover.showPopover();
+  clearTimeout(tip.hide);
+  tip.hide = setTimeout(() => tipGoes(field), Refusal.TipMilliseconds);
+  if (tip.region) tip.region.textContent = '';
+  const region = liveRegion('zenkel-tip-status');
+  tip.region = region;
+  if (!region) return;
+  region.textContent = '';
+  clearTimeout(tip.tell);
+  tip.tell = setTimeout(() => {
+    // A new node each time: the words told again are new text in the region.
+    make('span', '', region).textContent = Refusal.Spoken;
+  }, TELL_AFTER_MS);
+}
+
+// The tip of `field` goes, and what it told goes from the live region with it.
+function tipGoes(field) {
+  if (awaited === field) awaited = null;
+  if (!tip || tip.field !== field) return;
+  tip.field = null;
+  clearTimeout(tip.hide);
+  clearTimeout(tip.tell);
+  if (tip.popover.matches(':popover-open')) tip.popover.hidePopover();
+  if (tip.region) tip.region.textContent = '';
+  tip.region = null;
+}
+
+export function getText(key) {
+  const element = nodes.get(key);
+  return element && element.tagName === 'INPUT' ? element.value : '';
+}
+
+export function comboAdd(key, text) {
+  const select = nodes.get(key);
+  const option = document.createElement('option');
+  option.textContent = text;
+  option.value = select.options.length;
+  select.appendChild(option);
+}
+
+export function comboSelect(key, index) {
+  nodes.get(key).selectedIndex = index;
+}
+
+export function comboSelection(key) {
+  return nodes.get(key).selectedIndex;
+}
+
+// The grid of list `key`, read from the program's memory (`memory`, the
+// WebAssembly.Memory) now and as its cells come into view.
+export function fillList(key, memory, address) {
+  ZenkelGrid.fill(nodes.get(key), memory, address);
+}
+
+export function focus(key, selectAll) {
+  const element = nodes.get(key);
+  if (!element) return;
+  // The control the program focuses in a window not yet shown is the one
+  // the browser focuses as it shows the window, so the focus goes straight
+  // there (the browser would otherwise give it first to the first control
+  // that takes focus, the caption's menu button).
+  element.autofocus = true;
+  for (const dialog of dialogs) showWindow(dialog);
+  element.autofocus = false;
+  if (element.classList.contains('zk-list')) return ZenkelGrid.focus(element);
+  element.focus();
+  if (selectAll && element.select) element.select();
+}
+
+// What to focus again for the focus now at `element`: a grid's cells come
+// and go as it scrolls, so for a cell it is the grid, which gives the
+// focus on to its cursor cell.
+function focusTarget(element) {
+  const grid = element && element.closest && element.closest('.zk-grid');
+  return grid || element;
+}
+
+function dragCaption(dialog, event) {
+  if (event.button !== 0 || event.target.tagName === 'BUTTON' || dialog !== active()) return;
+  event.preventDefault();
+  const frame = dialog.frame;
+  const startX = event.clientX - frame.offsetLeft;
+  const startY = event.clientY - frame.offsetTop;
+  const bar = dialog.bar;
+  bar.setPointerCapture(event.pointerId);
+  const move = (e) => ZenkelLayout.moveTo(dialog, e.clientX - startX, e.clientY - startY);
+  const stop = () => {
+    bar.removeEventListener('pointermove', move);
+    bar.removeEventListener('pointerup', stop);
+    bar.removeEventListener('pointercancel', stop);
+  };
+  bar.addEventListener('pointermove', move);
+  bar.addEventListener('pointerup', stop);
+  bar.addEventListener('pointercancel', stop);
+}
+
+// The window menu: a popup that keeps the keyboard until an entry is
+// chosen or it is dismissed; the choice goes to the program as a system command.
+// `entries` are the menu's entries, { command, text }; a separator has no text.
+// It is an auto popover inside its window (outside a modal window it
+// would be inert), so the browser's close requests (Android's Back)
+// dismiss it too; Escape and a click outside are handled below.
+export function openMenu(dialogKey, entries, x, y) {
+  const dialog = dialogByKey(dialogKey);
+  if (!dialog || menu) return;
+  const popup = make('div', 'zk-menu', dialog.frame);
+  popup.popover = 'auto';
+  popup.setAttribute('role', 'menu');
+  popup.setAttribute('aria-label', 'Window menu');
+  const items = [];
+  for (let i = 0; i < entries.length; i++) {
+    const text = entries[i].text;
+    if (!text) {
+      make('div', 'zk-separator', popup).setAttribute('role', 'separator');
+      continue;
+    }
+    const item = make('div', 'zk-menu-item', popup);
+    item.setAttribute('role', 'menuitem');
+    item.tabIndex = -1;
+    withMnemonic(item, text);
+    item.setAttribute('aria-label', plain(text));
+    const mnemonic = /&([^&])/.exec(text);
+    item.dataset.mnemonic = mnemonic ? mnemonic[1].toLowerCase() : '';
+    item.dataset.command = entries[i].command;
+    item.addEventListener('click', () => choose(item));
+    item.addEventListener('pointerenter', () => item.focus());
+    items.push(item);
+  }
+  if (x < 0) {
+    const box = dialog.bar.getBoundingClientRect();
+    x = box.left + window.scrollX;
+    y = box.bottom + window.scrollY;
+  }
+  menu = { dialog, popup, items, returnFocus: document.activeElement };
+  // Dismissed by the browser: the page's state goes with it.
+  popup.addEventListener('toggle', (event) => {
+    if (event.newState === 'closed' && menu && menu.popup === popup) closeMenu(true);
+  });
+  // Shown before it is measured: a hidden popover has no size.
+  popup.showPopover();
+  [x, y] = ZenkelLayout.fitPopup(x, y, popup.offsetWidth);
+  popup.style.left = px(x);
+  popup.style.top = px(y);
+  if (items.length) items[0].focus();
+}
+
+// The focus goes back before the menu goes, so that it never falls to
+// the page in between.
+function closeMenu(restoreFocus) {
+  if (!menu) return;
+  const closing = menu;
+  menu = null;
+  if (restoreFocus && closing.returnFocus && closing.returnFocus.isConnected) closing.returnFocus.focus();
+  closing.popup.remove();
+}
+
+function choose(item) {
+  const dialogKey = menu.dialog.key;
+  closeMenu(true);
+  post({ kind: EventKind.SysCommand, dialog: dialogKey, command: Number(item.dataset.command) });
+}
+
+function menuKey(event) {
+  const items = menu.items;
+  const current = items.indexOf(document.activeElement);
+  event.preventDefault();
+  event.stopPropagation();
+  switch (event.key) {
+    case 'ArrowDown':
+      items[(current + 1) % items.length].focus();
+      break;
+    case 'ArrowUp':
+      items[(current + items.length - 1) % items.length].focus();
+      break;
+    case 'Home':
+      items[0].focus();
+      break;
+    case 'End':
+      items[items.length - 1].focus();
+      break;
+    case 'Enter':
+    case ' ':
+      if (current >= 0) choose(items[current]);
+      break;
+    case 'Escape':
+    case 'Alt':
+    case 'Tab':
+      closeMenu(true);
+      break;
+    default: {
+      const letter = event.key.length === 1 ? event.key.toLowerCase() : '';
+      const match = items.filter((item) => letter && item.dataset.mnemonic === letter);
+      if (match.length) choose(match[0]);
+    }
+  }
+}
+
+// Move from the window menu: the arrow keys or the pointer move the
+// dialog until Enter or a click; Escape puts it back.
+export function startMove(dialogKey) {
+  const dialog = dialogByKey(dialogKey);
+  if (!dialog) return;
+  const frame = dialog.frame;
+  moving = { dialog, frame, left: frame.offsetLeft, top: frame.offsetTop, auto: dialog.auto, x: null, y: null };
+}
+
+function moveKey(event) {
+  const frame = moving.frame;
+  const step = { ArrowLeft: [-8, 0], ArrowRight: [8, 0], ArrowUp: [0, -8], ArrowDown: [0, 8] }[event.key];
+  event.preventDefault();
+  event.stopPropagation();
+  if (step) {
+    ZenkelLayout.moveTo(moving.dialog, frame.offsetLeft + step[0], frame.offsetTop + step[1]);
+  } else if (event.key === 'Escape') {
+    endMove(true);
+  } else if (event.key === 'Enter') {
+    endMove(false);
+  }
+}
+
+// The move ends where the window is, or with it put back.
+function endMove(putBack) {
+  if (putBack) {
+    ZenkelLayout.moveTo(moving.dialog, moving.left, moving.top);
+    moving.dialog.auto = moving.auto;
+  }
+  moving = null;
+}
+
+document.addEventListener('pointermove', (event) => {
+  if (!moving) return;
+  if (moving.x === null) {
+    moving.x = event.clientX - moving.frame.offsetLeft;
+    moving.y = event.clientY - moving.frame.offsetTop;
+  }
+  ZenkelLayout.moveTo(moving.dialog, event.clientX - moving.x, event.clientY - moving.y);
+});
+
+// event.key as the dialog manager tells keys apart; any other is KeyCode.Other.
+const keyCodes = new Map([['Enter', KeyCode.Enter], ['Escape', KeyCode.Escape], ['Tab', KeyCode.Tab],
+  ['F1', KeyCode.F1], ['F4', KeyCode.F4], ['F10', KeyCode.F10], [' ', KeyCode.Space], ['ContextMenu', KeyCode.Menu],
+  ['ArrowUp', KeyCode.Up], ['ArrowDown', KeyCode.Down], ['ArrowLeft', KeyCode.Left], ['ArrowRight', KeyCode.Right]]);
+
+// A key table as the program hands it over with a dialog or control
+// (ZenkelProtocol.KeyTable): one word a key code, bit m set when that key
+// with the modifier bits m is the dialog manager's.
+export function keyTable(heap, address) {
+  const first = (address + P.KeyTable.fields.taken) >> 2;
+  return Array.from(new Uint32Array(heap.buffer).subarray(first, first + Object.keys(KeyCode).length));
+}
+
+// The dialog manager's keys. The page must decide at once whether the
+// browser does anything of its own with a key, while the program sleeps
+// in its modal loop; so it looks the key up in the table the program gave
+// for the focused control (or the dialog), which says what the program's
+// key rule takes. Those keys go to the program; all others to the browser.
+document.addEventListener('keydown', (event) => {
+  if (menu) return menuKey(event);
+  if (moving) return moveKey(event);
+  const dialog = active();
+  if (!dialog || event.isComposing) return;
+  const target = controlKeyOf(dialog, event.target);
+  const key = keyCodes.get(event.key) || KeyCode.Other;
+  const modifiers = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
+    (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);
+  const taken = dialog.keys.get(target) || dialog.keys.get(0);
+  if (!((taken[key] >>> modifiers) & 1)) return;
+  event.preventDefault();
+  post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, modifiers, repeat: event.repeat });
+}, true);
+
+// A right-click opens what the program said when it made the control
+// (ControlFlag); on the dialog's background or caption, the window menu.
+document.addEventListener('contextmenu', (event) => {
+  const dialog = active();
+  if (menu || !dialog || !dialog.frame.contains(event.target)) {
+    event.preventDefault();
+    return;
+  }
+  const control = nodes.get(controlKeyOf(dialog, event.target));
+  const flags = control ? Number(control.dataset.flags) : ControlFlag.WindowMenu;
+  if (flags & ControlFlag.OwnMenu) return;
+  event.preventDefault();
+  if (flags & ControlFlag.WindowMenu)
+    post({ kind: EventKind.Menu, dialog: dialog.key, x: Math.round(event.pageX), y: Math.round(event.pageY) });
+});
+
+// The focus stays inside the active dialog: clicks elsewhere, or on the
+// dialog's background, leave it where it is. (Behind a modal window the
+// page is inert, and such clicks land on the <dialog> itself.)
+document.addEventListener('mousedown', (event) => {
+  if (menu && !menu.popup.contains(event.target)) {
+    closeMenu(true);
+    event.preventDefault();
+    return;
+  }
+  if (moving) {
+    moving = null;
+    event.preventDefault();
+    return;
+  }
+  const dialog = active();
+  if (!dialog || menu) return;
+  const control = nodes.get(controlKeyOf(dialog, event.target));
+  if (!control || control.tagName === 'LABEL' || control.tagName === 'IMG') event.preventDefault();
+}, true);
+
+// The browser holds the focus inside a modal window; the main window, and
+// the caption buttons of any, are held here.
+document.addEventListener('focusin', (event) => {
+  const dialog = active();
+  if (!dialog || (menu && menu.popup.contains(event.target))) return;
+  if (!dialog.frame.contains(event.target) || event.target.classList.contains('zk-bar-button')) {
+    if (dialog.lastFocus) dialog.lastFocus.focus();
+    return;
+  }
+  dialog.lastFocus = focusTarget(event.target);
+  // Which button then looks like the default one is the program's to say.
+  post({ kind: EventKind.Focus, dialog: dialog.key, control: controlKeyOf(dialog, event.target) });
+});
+
+export function showDefaultButton(dialogKey, buttonKey) {
+  const dialog = dialogByKey(dialogKey);
+  if (!dialog) return;
+  for (const button of dialog.frame.querySelectorAll('.zk-button'))
+    button.classList.toggle('zk-default', Number(button.dataset.key) === buttonKey);
+}
+
+export function programEnded() {
+  retireFirstWindow();
+  const note = document.getElementById('zenkel-ended');
+  if (note) note.hidden = false;
+}
