@@ -9,12 +9,73 @@ import * as ZenkelLayout from './zenkel-layout.js';
 
 const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification, SysCommand } = P;
 
+/**
+ * A window of the program as the page keeps it; the layout adds its
+ * placement (zenkel-layout.js).
+ * @typedef {object} Window
+ * @property {number} key
+ * @property {HTMLElement} frame a <dialog>, or for the main window a <div>
+ * @property {HTMLElement} bar the caption bar
+ * @property {HTMLElement} title the caption's text
+ * @property {HTMLElement} client
+ * @property {HTMLElement | null} lastFocus
+ * @property {HTMLElement | null} returnFocus where the focus goes back when the window closes
+ * @property {Map<number, number[]>} keys the key tables of the dialog (under 0) and of its controls, by key
+ * @property {boolean} shown
+ * @property {Map<string, HTMLElement>} regions its own live regions, by the page's ids
+ * @typedef {Window & import('./zenkel-layout.js').Placement} Dialog
+ */
+/**
+ * What the program is woken for (a webdom::Event, field by field).
+ * @typedef {object} PageEvent
+ * @property {number} kind EventKind
+ * @property {number} dialog the dialog's key
+ * @property {number} [id]
+ * @property {number} [notification]
+ * @property {number} [key]
+ * @property {number} [control]
+ * @property {number} [modifiers]
+ * @property {boolean} [repeat]
+ * @property {number} [x]
+ * @property {number} [y]
+ * @property {number} [command]
+ * @property {number} [width]
+ * @property {number} [height]
+ */
+/** @typedef {{ command: number, text: string }} MenuEntry */
+/**
+ * @typedef {object} Menu the open window menu
+ * @property {Dialog} dialog
+ * @property {HTMLElement} popup
+ * @property {HTMLElement[]} items
+ * @property {HTMLElement | null} returnFocus
+ */
+/**
+ * @typedef {object} Move a dialog being moved from the window menu
+ * @property {Dialog} dialog
+ * @property {HTMLElement} frame
+ * @property {number} left where it was
+ * @property {number} top
+ * @property {boolean} auto
+ * @property {number | null} x where the pointer holds it
+ * @property {number | null} y
+ */
+/** @typedef {HTMLElement} Control */
+
+/** @type {Map<number, Control>} */
 const nodes = new Map(); // key -> control element
+/** @type {WeakSet<Element>} */
+const shownTexts = new WeakSet(); // the texts the program has set since it made them
+/** @type {Dialog[]} */
 const dialogs = []; // open dialogs, innermost last
+/** @type {PageEvent[]} */
 const queue = [];
+/** @type {(() => void) | null} */
 let wake = null;
 let waking = false;
+/** @type {Menu | null} */
 let menu = null; // the open system menu
+/** @type {Move | null} */
 let moving = null; // a dialog being moved from the system menu
 
 function resume() {
@@ -26,6 +87,10 @@ function resume() {
   }
 }
 
+/**
+ * @param {PageEvent} a
+ * @param {PageEvent} b
+ */
 function sameKey(a, b) {
   return a.kind === EventKind.Key && a.dialog === b.dialog && a.key === b.key && a.control === b.control &&
     a.modifiers === b.modifiers;
@@ -35,6 +100,7 @@ function sameKey(a, b) {
 // timer, so it keeps its order among timers), after the input already
 // waiting; a repeat equal to one still queued is dropped, so a key held
 // while the program is busy does not pile up work.
+/** @param {PageEvent} event */
 function post(event) {
   if (event.repeat) {
     const last = queue[queue.length - 1];
@@ -50,29 +116,48 @@ function post(event) {
   resume();
 }
 
+/** @returns {Promise<PageEvent>} */
 export async function next() {
   for (const dialog of dialogs) showWindow(dialog);
   retireFirstWindow();
-  while (queue.length === 0) await new Promise((resolve) => { wake = resolve; });
-  return queue.shift();
+  while (queue.length === 0) await new Promise((resolve) => { wake = () => resolve(undefined); });
+  return /** @type {PageEvent} */ (queue.shift());
 }
 
 // Writes `event`'s fields into the program's record at `address` (a
 // webdom::Event), as 32-bit words.
+/**
+ * @param {Int32Array} heap
+ * @param {number} address
+ * @param {PageEvent} event
+ */
 export function storeEvent(heap, address, event) {
   const words = new Int32Array(heap.buffer);
   const fields = P.Event.fields;
-  for (const name of Object.keys(fields)) words[(address + fields[name]) >> 2] = event[name] | 0;
+  for (const name of Object.keys(fields)) words[(address + fields[/** @type {keyof typeof fields} */ (name)]) >> 2] =
+      /** @type {Record<string, any>} */ (event)[name] | 0;
 }
 
 // The `count` entries of the window menu at `address` (webdom::MenuEntry
 // records), their texts still where the program keeps them.
+/**
+ * @param {Int32Array} heap
+ * @param {number} address
+ * @param {number} count
+ */
 export function menuEntries(heap, address, count) {
   const entries = [];
   for (let i = 0; i < count; i++) entries.push(ZenkelGrid.load(heap, address + i * P.MenuEntry.size, P.MenuEntry));
   return entries;
 }
 
+/**
+ * @template {keyof HTMLElementTagNameMap} K
+ * @param {K} tag
+ * @param {string} className
+ * @param {Node} [parent]
+ * @returns {HTMLElementTagNameMap[K]}
+ */
 function make(tag, className, parent) {
   const element = document.createElement(tag);
   if (className) element.className = className;
@@ -80,6 +165,7 @@ function make(tag, className, parent) {
   return element;
 }
 
+/** @param {number} value */
 function px(value) {
   return value + 'px';
 }
@@ -87,6 +173,10 @@ function px(value) {
 // "&&" is one ampersand; a single one underlines the next letter. The
 // text between underlined letters is one text node, shaped as one run
 // (as the same text is when the page itself writes it).
+/**
+ * @param {HTMLElement} element
+ * @param {string} text
+ */
 function withMnemonic(element, text) {
   element.textContent = '';
   let run = '';
@@ -103,6 +193,7 @@ function withMnemonic(element, text) {
   if (run) element.appendChild(document.createTextNode(run));
 }
 
+/** @param {string} text */
 function plain(text) {
   return text.replace(/&(.)/g, '$1').replace(/&$/, '');
 }
@@ -111,15 +202,20 @@ function active() {
   return dialogs.length ? dialogs[dialogs.length - 1] : null;
 }
 
+/** @param {number} key */
 function dialogByKey(key) {
   for (let i = 0; i < dialogs.length; i++) if (dialogs[i].key === key) return dialogs[i];
   return null;
 }
 
 // The key of the control `element` is or lies in, within `dialog`.
+/**
+ * @param {Dialog} dialog
+ * @param {EventTarget | null} element
+ */
 function controlKeyOf(dialog, element) {
-  for (let node = element; node && node !== dialog.frame; node = node.parentNode) {
-    if (node.dataset && node.dataset.key) return Number(node.dataset.key);
+  for (let node = element instanceof Node ? element : null; node && node !== dialog.frame; node = node.parentNode) {
+    if (node instanceof HTMLElement && node.dataset.key) return Number(node.dataset.key);
   }
   return 0;
 }
@@ -127,6 +223,11 @@ function controlKeyOf(dialog, element) {
 // Boxes whose sizes are the measure of `text` in the dialog font at
 // `pointSize` (see the style sheet): the page's first window is drawn in
 // the same boxes, so it and the program agree on the dialog units.
+/**
+ * @param {Node} parent
+ * @param {number} pointSize
+ * @param {string} text
+ */
 export function unitBoxes(parent, pointSize, text) {
   const measure = make('div', 'zk-measure', parent);
   const across = make('span', 'zk-measure-x', measure);
@@ -140,8 +241,14 @@ export function unitBoxes(parent, pointSize, text) {
   return { measure, unitsX, unitsY };
 }
 
+/**
+ * @param {number} pointSize
+ * @param {string} text
+ * @returns {[number, number]}
+ */
 export function measureFont(pointSize, text) {
   const boxes = unitBoxes(document.body, pointSize, text);
+  /** @type {[number, number]} */
   const size = [Math.round(boxes.unitsX.getBoundingClientRect().height),
     Math.ceil(boxes.unitsY.getBoundingClientRect().height)];
   boxes.measure.remove();
@@ -159,7 +266,7 @@ function retireFirstWindow() {
   document.documentElement.removeAttribute('aria-busy');
   const shown = document.getElementById('zenkel-first');
   if (!shown) return;
-  const pictures = dialogs.length ? Array.from(dialogs[0].frame.querySelectorAll('img[src]')) : [];
+  const pictures = dialogs.length ? Array.from(dialogs[0].frame.querySelectorAll(/** @type {'img'} */ ('img[src]'))) : [];
   Promise.all(pictures.map((picture) => picture.decode().catch(() => {}))).then(() => shown.remove());
 }
 
@@ -167,6 +274,7 @@ function retireFirstWindow() {
 const LIVE_REGIONS = ['zenkel-status', 'zenkel-tip-status'];
 
 // The live region `id` of the window on top.
+/** @param {string} id */
 function liveRegion(id) {
   const dialog = active();
   return (dialog && dialog.regions.get(id)) || document.getElementById(id);
@@ -177,6 +285,16 @@ function liveRegion(id) {
 // its controls: the browser then holds the focus in it, keeps the page
 // behind from the pointer and from screen readers, and draws the backdrop.
 // The main window, under every other, is a plain box with the dialog role.
+/**
+ * @param {number} key
+ * @param {number} parentKey 0 for the main window
+ * @param {number} templateId
+ * @param {string} caption
+ * @param {number} width
+ * @param {number} height
+ * @param {number} flags DialogFlag
+ * @param {number[]} keys
+ */
 export function createDialog(key, parentKey, templateId, caption, width, height, flags, keys) {
   const parent = dialogByKey(parentKey);
   const frame = make(parent ? 'dialog' : 'div', 'zk-dialog', document.getElementById('zenkel') || document.body);
@@ -184,7 +302,7 @@ export function createDialog(key, parentKey, templateId, caption, width, height,
     frame.setAttribute('role', 'dialog');
     frame.setAttribute('aria-modal', 'true');
   }
-  frame.dataset.template = templateId;
+  frame.dataset.template = String(templateId);
   const bar = make('div', 'zk-caption', frame);
   const title = make('span', 'zk-title', bar);
   title.id = 'zk-title-' + key;
@@ -214,9 +332,11 @@ export function createDialog(key, parentKey, templateId, caption, width, height,
   client.style.setProperty('--zk-width', px(width));
   client.style.setProperty('--zk-height', px(height));
   // The key tables of the dialog (under 0) and of its controls, by key.
+  // The layout gives it its placement.
+  /** @type {Dialog} */
   const dialog = {
-    key, frame, bar, client, lastFocus: null, returnFocus: focusTarget(document.activeElement), keys: new Map([[0, keys]]),
-    shown: !parent, regions: new Map(),
+    key, frame, bar, title, client, lastFocus: null, returnFocus: focusTarget(document.activeElement), keys: new Map([[0, keys]]),
+    shown: !parent, regions: new Map(), parent: null, controls: [], auto: true, left: 0, top: 0,
   };
   bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
   if (flags & DialogFlag.AppWindow) document.title = caption;
@@ -242,26 +362,41 @@ export function createDialog(key, parentKey, templateId, caption, width, height,
 // the top layer before the focus moves into it, so a screen reader goes
 // from the window below straight into this one and hears its name (and,
 // for a window of text alone, its text).
+/**
+ * The <dialog> of an owned window.
+ * @param {Dialog} dialog
+ */
+function modal(dialog) {
+  return /** @type {HTMLDialogElement} */ (dialog.frame);
+}
+
+/** @param {Dialog} dialog */
 function showWindow(dialog) {
   if (dialog.shown) return;
   dialog.shown = true;
   describe(dialog);
-  dialog.frame.showModal();
+  modal(dialog).showModal();
 }
 
 // A window with no field to fill in (a message, the About box) is
 // described by its text, which a screen reader reads as the window
 // opens; in a window of fields each text is heard with its field.
+/** @param {Dialog} dialog */
 function describe(dialog) {
   const client = dialog.client;
   if (client.querySelector('input, select, .zk-list')) return;
-  const texts = Array.from(client.querySelectorAll('label.zk-static')).filter((label) => !label.htmlFor && label.textContent.trim());
+  const texts = Array.from(client.querySelectorAll(/** @type {'label'} */ ('label.zk-static')))
+    .filter((label) => !label.htmlFor && (label.textContent || '').trim());
   if (texts.length) dialog.frame.setAttribute('aria-describedby', texts.map((label) => label.id).join(' '));
 }
 
 // A close request for the window on top (Escape, or the Back gesture on
 // Android) is the program's to decide: it gets the Escape key, as from
 // the focused control, and the browser does not close the window itself.
+/**
+ * @param {Dialog} dialog
+ * @param {Event} event
+ */
 function cancelled(dialog, event) {
   event.preventDefault();
   if (moving) {
@@ -276,12 +411,14 @@ function cancelled(dialog, event) {
 // A close request the browser would not let the page refuse closes the
 // <dialog> all the same; the window is open until the program closes it,
 // so it is shown again, with its focus.
+/** @param {Dialog} dialog */
 function closedByBrowser(dialog) {
-  if (!dialogs.includes(dialog) || dialog.frame.open) return;
-  dialog.frame.showModal();
+  if (!dialogs.includes(dialog) || modal(dialog).open) return;
+  modal(dialog).showModal();
   if (dialog.lastFocus) dialog.lastFocus.focus();
 }
 
+/** @param {number} key */
 export function destroyDialog(key) {
   const dialog = dialogByKey(key);
   if (!dialog) return;
@@ -290,12 +427,12 @@ export function destroyDialog(key) {
   dialogs.splice(dialogs.indexOf(dialog), 1);
   ZenkelLayout.closed(dialog);
   if (tip && tip.field && dialog.frame.contains(tip.field)) tipGoes(tip.field);
-  for (const control of dialog.frame.querySelectorAll('[data-key]')) {
+  for (const control of dialog.frame.querySelectorAll(/** @type {'div'} */ ('[data-key]'))) {
     nodes.delete(Number(control.dataset.key));
-    if (control.tagName === 'IMG' && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
+    if (control instanceof HTMLImageElement && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
   }
   // Out of the top layer first, so the window below is no longer inert.
-  if (dialog.frame.open) dialog.frame.close();
+  if (modal(dialog).open) modal(dialog).close();
   const below = active();
   if (below) {
     below.frame.classList.remove('zk-inactive');
@@ -309,33 +446,51 @@ export function destroyDialog(key) {
   dialog.frame.remove();
 }
 
+/**
+ * @param {number} dialogKey
+ * @param {number} key
+ * @param {number} controlClass ControlClass
+ * @param {number} id
+ * @param {number} style
+ * @param {string} text
+ * @param {number} x
+ * @param {number} y
+ * @param {number} width
+ * @param {number} height
+ * @param {string} name
+ * @param {number} flags ControlFlag
+ * @param {number[]} keys
+ */
 export function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags, keys) {
-  const dialog = dialogByKey(dialogKey);
+  const dialog = /** @type {Dialog} */ (dialogByKey(dialogKey));
   dialog.keys.set(key, keys);
-  const place = [x, y, width, height];
+  const place = { x, y, width, height };
+  /** @type {Control} */
   let element;
   switch (controlClass) {
-    case ControlClass.Button:
-      element = make('button', 'zk-button');
-      element.type = 'button';
-      withMnemonic(element, text);
-      if (flags & ControlFlag.Default) element.classList.add('zk-default');
-      element.addEventListener('click', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.BN_CLICKED }));
+    case ControlClass.Button: {
+      const button = make('button', 'zk-button');
+      element = button;
+      button.type = 'button';
+      withMnemonic(button, text);
+      if (flags & ControlFlag.Default) button.classList.add('zk-default');
+      button.addEventListener('click', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.BN_CLICKED }));
       break;
-    case ControlClass.Edit:
-      element = make('input', 'zk-edit');
-      element.type = 'text';
-      element.value = text;
-      element.maxLength = P.Limit.EditText; // UTF-16 units, as on the desktop
-      element.spellcheck = false;
-      element.autocomplete = 'off';
-      if (!(style & Style.WS_BORDER)) element.classList.add('zk-flat');
-      if (style & Style.ES_READONLY) element.readOnly = true;
+    }
+    case ControlClass.Edit: {
+      const field = make('input', 'zk-edit');
+      element = field;
+      field.type = 'text';
+      field.value = text;
+      field.maxLength = P.Limit.EditText; // UTF-16 units, as on the desktop
+      field.spellcheck = false;
+      field.autocomplete = 'off';
+      if (!(style & Style.WS_BORDER)) field.classList.add('zk-flat');
+      if (style & Style.ES_READONLY) field.readOnly = true;
       if (flags & ControlFlag.DigitsOnly) {
-        element.inputMode = 'numeric';
+        field.inputMode = 'numeric';
         // Typed characters other than digits are refused, and the refusal
         // is told by a tip; pasting goes around this.
-        const field = element;
         field.addEventListener('beforeinput', (event) => {
           if (event.data && /^insert(Text|CompositionText)$/.test(event.inputType) && /[^0-9]/.test(event.data)) {
             event.preventDefault();
@@ -343,22 +498,24 @@ export function createControl(dialogKey, key, controlClass, id, style, text, x, 
           }
         });
         field.addEventListener('input', (event) => {
-          if (event.inputType.startsWith('insert')) tipGoes(field);
+          if (/** @type {InputEvent} */ (event).inputType.startsWith('insert')) tipGoes(field);
         });
         field.addEventListener('blur', () => tipGoes(field));
       }
       break;
+    }
     case ControlClass.Static: {
       if (flags & (ControlFlag.Icon | ControlFlag.Bitmap)) {
-        element = make('img', 'zk-picture');
-        element.alt = name;
+        const picture = make('img', 'zk-picture');
+        element = picture;
+        picture.alt = name;
         // A picture is drawn at its own size: an icon's is the system's, a bitmap's comes with it.
         const icon = flags & ControlFlag.Icon;
         width = icon ? P.Metric.SM_CXICON : 0;
         height = icon ? P.Metric.SM_CYICON : 0;
         if (width) {
-          element.width = width;
-          element.height = height;
+          picture.width = width;
+          picture.height = height;
         }
       } else {
         element = make('label', 'zk-static');
@@ -378,32 +535,39 @@ export function createControl(dialogKey, key, controlClass, id, style, text, x, 
       if (style & Style.WS_BORDER) element.classList.add('zk-sunken');
       ZenkelGrid.create(element).id = 'zk-table-' + key;
       break;
+    default:
+      throw new Error('no such control class: ' + controlClass);
   }
-  element.dataset.key = key;
-  element.dataset.flags = flags;
-  if (id > 0) element.dataset.id = id;
+  element.dataset.key = String(key);
+  element.dataset.flags = String(flags);
+  if (id > 0) element.dataset.id = String(id);
   element.id = element.id || 'zk-' + key;
   element.style.setProperty('--zk-x', px(x));
   element.style.setProperty('--zk-y', px(y));
   if (width) element.style.setProperty('--zk-w', px(width));
   if (height) element.style.setProperty('--zk-h', px(height));
   if (name && controlClass !== ControlClass.Static) {
-    const target = controlClass === ControlClass.ListView ? element.firstChild : element;
-    target.setAttribute('aria-label', name);
+    const target = controlClass === ControlClass.ListView ? element.firstElementChild : element;
+    if (target) target.setAttribute('aria-label', name);
   }
   // A text static names the edit or list that follows it.
   const previous = dialog.client.lastElementChild;
-  if (previous && previous.tagName === 'LABEL' && (controlClass === ControlClass.Edit ||
+  if (previous instanceof HTMLLabelElement && (controlClass === ControlClass.Edit ||
       controlClass === ControlClass.ComboBox) && !name)
     previous.htmlFor = element.id;
   dialog.client.appendChild(element);
   nodes.set(key, element);
-  ZenkelLayout.added(dialog, element, ...place);
+  ZenkelLayout.added(dialog, element, place.x, place.y, place.width, place.height);
 }
 
+/**
+ * @param {number} key
+ * @param {string} type
+ * @param {Uint8Array<ArrayBuffer>} bytes
+ */
 export function setImage(key, type, bytes) {
   const element = nodes.get(key);
-  if (!element) return;
+  if (!(element instanceof HTMLImageElement)) return;
   // A bitmap's size is in its header: the page keeps room for it before
   // it is decoded. (Read back, an image's width would be its box's, which
   // before decoding is that of its alternative text.)
@@ -419,8 +583,9 @@ export function setImage(key, type, bytes) {
   element.src = URL.createObjectURL(new Blob([bytes], { type }));
 }
 
+/** @param {Uint8Array<ArrayBuffer>} bytes */
 export function setFavicon(bytes) {
-  let link = document.querySelector('link[rel="icon"]');
+  let link = /** @type {HTMLLinkElement | null} */ (document.querySelector('link[rel="icon"]'));
   if (!link) {
     link = make('link', '', document.head);
     link.rel = 'icon';
@@ -429,23 +594,27 @@ export function setFavicon(bytes) {
   link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/x-icon' }));
 }
 
+/**
+ * @param {number} key
+ * @param {string} text
+ */
 export function setText(key, text) {
   const element = nodes.get(key);
   if (element) {
-    if (element.tagName === 'INPUT') element.value = text;
-    else if (element.tagName === 'BUTTON') withMnemonic(element, text);
-    else if (element.tagName === 'LABEL') {
+    if (element instanceof HTMLInputElement) element.value = text;
+    else if (element instanceof HTMLButtonElement) withMnemonic(element, text);
+    else if (element instanceof HTMLLabelElement) {
       element.textContent = text;
       // A text the program rewrites after the window opens is a status,
       // such as the level a recalculation finds.
-      if (element.zkShown) announce(text);
-      element.zkShown = true;
+      if (shownTexts.has(element)) announce(text);
+      shownTexts.add(element);
     }
     return;
   }
   const dialog = dialogByKey(key);
   if (dialog) {
-    dialog.frame.querySelector('.zk-title').textContent = text;
+    dialog.title.textContent = text;
     if (dialog === dialogs[0]) document.title = text;
   }
 }
@@ -457,6 +626,7 @@ export function setText(key, text) {
 // takes about a second for a whole grid on an ordinary machine).
 const ANNOUNCE_AFTER_MS = 1500;
 let announcing = 0;
+/** @param {string} text */
 function announce(text) {
   const status = liveRegion('zenkel-status');
   if (!status) return;
@@ -482,23 +652,39 @@ const Refusal = P.Refusal;
 // The tip is told a moment after the region is emptied, so that the same
 // words told again are a change a screen reader hears.
 const TELL_AFTER_MS = 100;
-let tip = null; // { popover, field, region: where it was told, hide: timer, tell: timer }
+/**
+ * @typedef {object} Tip
+ * @property {HTMLElement} popover
+ * @property {HTMLElement | null} field
+ * @property {HTMLElement | null} region where it was told
+ * @property {number} hide timer
+ * @property {number} tell timer
+ */
+/** @type {Tip | null} */
+let tip = null;
+/** @type {HTMLElement | null} */
 let awaited = null; // the field whose refusal the program has yet to place
 
 // Where the caret is, in the field's own pixels from its left edge: the
 // text before it, measured in the field's font, less the scrolled part.
+/** @param {HTMLInputElement} field */
 function caretX(field) {
   const style = getComputedStyle(field);
   const caret = field.selectionDirection === 'backward' ? field.selectionStart : field.selectionEnd;
   const mirror = make('span', 'zk-caret-mirror', document.body);
   mirror.style.font = style.font;
   mirror.style.letterSpacing = style.letterSpacing;
-  mirror.textContent = field.value.slice(0, caret);
+  mirror.textContent = field.value.slice(0, caret ?? 0);
   const width = mirror.getBoundingClientRect().width;
   mirror.remove();
   return Math.round(field.clientLeft + parseFloat(style.paddingLeft) + width - field.scrollLeft);
 }
 
+/**
+ * @param {number} dialogKey
+ * @param {number} key
+ * @param {HTMLInputElement} field
+ */
 function refused(dialogKey, key, field) {
   awaited = field;
   post({ kind: EventKind.Refusal, dialog: dialogKey, control: key, x: caretX(field), width: field.offsetWidth,
@@ -507,6 +693,11 @@ function refused(dialogKey, key, field) {
 
 // Shown for the whole time again at each refusal; a field that has taken
 // a character or lost the focus since its refusal gets no tip.
+/**
+ * @param {number} key
+ * @param {number} x
+ * @param {number} y
+ */
 export function showRefusalTip(key, x, y) {
   const field = nodes.get(key);
   if (!field || field !== awaited || field !== document.activeElement) return;
@@ -542,6 +733,7 @@ export function showRefusalTip(key, x, y) {
 }
 
 // The tip of `field` goes, and what it told goes from the live region with it.
+/** @param {HTMLElement} field */
 function tipGoes(field) {
   if (awaited === field) awaited = null;
   if (!tip || tip.field !== field) return;
@@ -553,33 +745,52 @@ function tipGoes(field) {
   tip.region = null;
 }
 
+/** @param {number} key */
 export function getText(key) {
   const element = nodes.get(key);
-  return element && element.tagName === 'INPUT' ? element.value : '';
+  return element instanceof HTMLInputElement ? element.value : '';
 }
 
+/**
+ * @param {number} key
+ * @param {string} text
+ */
 export function comboAdd(key, text) {
-  const select = nodes.get(key);
+  const select = /** @type {HTMLSelectElement} */ (nodes.get(key));
   const option = document.createElement('option');
   option.textContent = text;
-  option.value = select.options.length;
+  option.value = String(select.options.length);
   select.appendChild(option);
 }
 
+/**
+ * @param {number} key
+ * @param {number} index
+ */
 export function comboSelect(key, index) {
-  nodes.get(key).selectedIndex = index;
+  /** @type {HTMLSelectElement} */ (nodes.get(key)).selectedIndex = index;
 }
 
+/** @param {number} key */
 export function comboSelection(key) {
-  return nodes.get(key).selectedIndex;
+  return /** @type {HTMLSelectElement} */ (nodes.get(key)).selectedIndex;
 }
 
 // The grid of list `key`, read from the program's memory (`memory`, the
 // WebAssembly.Memory) now and as its cells come into view.
+/**
+ * @param {number} key
+ * @param {{ buffer: ArrayBufferLike }} memory
+ * @param {number} address
+ */
 export function fillList(key, memory, address) {
-  ZenkelGrid.fill(nodes.get(key), memory, address);
+  ZenkelGrid.fill(/** @type {HTMLElement} */ (nodes.get(key)), memory, address);
 }
 
+/**
+ * @param {number} key
+ * @param {number | boolean} selectAll
+ */
 export function focus(key, selectAll) {
   const element = nodes.get(key);
   if (!element) return;
@@ -592,26 +803,35 @@ export function focus(key, selectAll) {
   element.autofocus = false;
   if (element.classList.contains('zk-list')) return ZenkelGrid.focus(element);
   element.focus();
-  if (selectAll && element.select) element.select();
+  if (selectAll && element instanceof HTMLInputElement) element.select();
 }
 
 // What to focus again for the focus now at `element`: a grid's cells come
 // and go as it scrolls, so for a cell it is the grid, which gives the
 // focus on to its cursor cell.
+/**
+ * @param {Element | null} element
+ * @returns {HTMLElement | null}
+ */
 function focusTarget(element) {
-  const grid = element && element.closest && element.closest('.zk-grid');
-  return grid || element;
+  const grid = element && element.closest('.zk-grid');
+  const target = grid || element;
+  return target instanceof HTMLElement ? target : null;
 }
 
+/**
+ * @param {Dialog} dialog
+ * @param {PointerEvent} event
+ */
 function dragCaption(dialog, event) {
-  if (event.button !== 0 || event.target.tagName === 'BUTTON' || dialog !== active()) return;
+  if (event.button !== 0 || event.target instanceof HTMLButtonElement || dialog !== active()) return;
   event.preventDefault();
   const frame = dialog.frame;
   const startX = event.clientX - frame.offsetLeft;
   const startY = event.clientY - frame.offsetTop;
   const bar = dialog.bar;
   bar.setPointerCapture(event.pointerId);
-  const move = (e) => ZenkelLayout.moveTo(dialog, e.clientX - startX, e.clientY - startY);
+  const move = (/** @type {PointerEvent} */ e) => ZenkelLayout.moveTo(dialog, e.clientX - startX, e.clientY - startY);
   const stop = () => {
     bar.removeEventListener('pointermove', move);
     bar.removeEventListener('pointerup', stop);
@@ -628,6 +848,12 @@ function dragCaption(dialog, event) {
 // It is an auto popover inside its window (outside a modal window it
 // would be inert), so the browser's close requests (Android's Back)
 // dismiss it too; Escape and a click outside are handled below.
+/**
+ * @param {number} dialogKey
+ * @param {MenuEntry[]} entries
+ * @param {number} x
+ * @param {number} y
+ */
 export function openMenu(dialogKey, entries, x, y) {
   const dialog = dialogByKey(dialogKey);
   if (!dialog || menu) return;
@@ -649,7 +875,7 @@ export function openMenu(dialogKey, entries, x, y) {
     item.setAttribute('aria-label', plain(text));
     const mnemonic = /&([^&])/.exec(text);
     item.dataset.mnemonic = mnemonic ? mnemonic[1].toLowerCase() : '';
-    item.dataset.command = entries[i].command;
+    item.dataset.command = String(entries[i].command);
     item.addEventListener('click', () => choose(item));
     item.addEventListener('pointerenter', () => item.focus());
     items.push(item);
@@ -659,7 +885,7 @@ export function openMenu(dialogKey, entries, x, y) {
     x = box.left + window.scrollX;
     y = box.bottom + window.scrollY;
   }
-  menu = { dialog, popup, items, returnFocus: document.activeElement };
+  menu = { dialog, popup, items, returnFocus: /** @type {HTMLElement | null} */ (document.activeElement) };
   // Dismissed by the browser: the page's state goes with it.
   popup.addEventListener('toggle', (event) => {
     if (event.newState === 'closed' && menu && menu.popup === popup) closeMenu(true);
@@ -674,6 +900,7 @@ export function openMenu(dialogKey, entries, x, y) {
 
 // The focus goes back before the menu goes, so that it never falls to
 // the page in between.
+/** @param {boolean} restoreFocus */
 function closeMenu(restoreFocus) {
   if (!menu) return;
   const closing = menu;
@@ -682,15 +909,19 @@ function closeMenu(restoreFocus) {
   closing.popup.remove();
 }
 
+/** @param {HTMLElement} item */
 function choose(item) {
+  if (!menu) return;
   const dialogKey = menu.dialog.key;
   closeMenu(true);
   post({ kind: EventKind.SysCommand, dialog: dialogKey, command: Number(item.dataset.command) });
 }
 
+/** @param {KeyboardEvent} event */
 function menuKey(event) {
+  if (!menu) return;
   const items = menu.items;
-  const current = items.indexOf(document.activeElement);
+  const current = items.indexOf(/** @type {HTMLElement} */ (document.activeElement));
   event.preventDefault();
   event.stopPropagation();
   switch (event.key) {
@@ -725,6 +956,7 @@ function menuKey(event) {
 
 // Move from the window menu: the arrow keys or the pointer move the
 // dialog until Enter or a click; Escape puts it back.
+/** @param {number} dialogKey */
 export function startMove(dialogKey) {
   const dialog = dialogByKey(dialogKey);
   if (!dialog) return;
@@ -732,9 +964,13 @@ export function startMove(dialogKey) {
   moving = { dialog, frame, left: frame.offsetLeft, top: frame.offsetTop, auto: dialog.auto, x: null, y: null };
 }
 
+/** @param {KeyboardEvent} event */
 function moveKey(event) {
+  if (!moving) return;
   const frame = moving.frame;
-  const step = { ArrowLeft: [-8, 0], ArrowRight: [8, 0], ArrowUp: [0, -8], ArrowDown: [0, 8] }[event.key];
+  /** @type {Record<string, [number, number]>} */
+  const steps = { ArrowLeft: [-8, 0], ArrowRight: [8, 0], ArrowUp: [0, -8], ArrowDown: [0, 8] };
+  const step = steps[event.key];
   event.preventDefault();
   event.stopPropagation();
   if (step) {
@@ -747,7 +983,9 @@ function moveKey(event) {
 }
 
 // The move ends where the window is, or with it put back.
+/** @param {boolean} putBack */
 function endMove(putBack) {
+  if (!moving) return;
   if (putBack) {
     ZenkelLayout.moveTo(moving.dialog, moving.left, moving.top);
     moving.dialog.auto = moving.auto;
@@ -757,12 +995,18 @@ function endMove(putBack) {
 
 document.addEventListener('pointermove', (event) => {
   if (!moving) return;
-  if (moving.x === null) {
+  if (moving.x === null || moving.y === null) {
     moving.x = event.clientX - moving.frame.offsetLeft;
     moving.y = event.clientY - moving.frame.offsetTop;
   }
   ZenkelLayout.moveTo(moving.dialog, event.clientX - moving.x, event.clientY - moving.y);
 });
+
+// The element an event of the document is for.
+/** @param {Event} event */
+function elementOf(event) {
+  return event.target instanceof Element ? event.target : null;
+}
 
 // event.key as the dialog manager tells keys apart; any other is KeyCode.Other.
 const keyCodes = new Map([['Enter', KeyCode.Enter], ['Escape', KeyCode.Escape], ['Tab', KeyCode.Tab],
@@ -772,6 +1016,10 @@ const keyCodes = new Map([['Enter', KeyCode.Enter], ['Escape', KeyCode.Escape], 
 // A key table as the program hands it over with a dialog or control
 // (ZenkelProtocol.KeyTable): one word a key code, bit m set when that key
 // with the modifier bits m is the dialog manager's.
+/**
+ * @param {Int32Array} heap
+ * @param {number} address
+ */
 export function keyTable(heap, address) {
   const first = (address + P.KeyTable.fields.taken) >> 2;
   return Array.from(new Uint32Array(heap.buffer).subarray(first, first + Object.keys(KeyCode).length));
@@ -791,7 +1039,7 @@ document.addEventListener('keydown', (event) => {
   const key = keyCodes.get(event.key) || KeyCode.Other;
   const modifiers = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
     (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);
-  const taken = dialog.keys.get(target) || dialog.keys.get(0);
+  const taken = dialog.keys.get(target) || dialog.keys.get(0) || [];
   if (!((taken[key] >>> modifiers) & 1)) return;
   event.preventDefault();
   post({ kind: EventKind.Key, dialog: dialog.key, key, control: target, modifiers, repeat: event.repeat });
@@ -801,7 +1049,7 @@ document.addEventListener('keydown', (event) => {
 // (ControlFlag); on the dialog's background or caption, the window menu.
 document.addEventListener('contextmenu', (event) => {
   const dialog = active();
-  if (menu || !dialog || !dialog.frame.contains(event.target)) {
+  if (menu || !dialog || !dialog.frame.contains(elementOf(event))) {
     event.preventDefault();
     return;
   }
@@ -817,7 +1065,7 @@ document.addEventListener('contextmenu', (event) => {
 // dialog's background, leave it where it is. (Behind a modal window the
 // page is inert, and such clicks land on the <dialog> itself.)
 document.addEventListener('mousedown', (event) => {
-  if (menu && !menu.popup.contains(event.target)) {
+  if (menu && !menu.popup.contains(elementOf(event))) {
     closeMenu(true);
     event.preventDefault();
     return;
@@ -830,31 +1078,37 @@ document.addEventListener('mousedown', (event) => {
   const dialog = active();
   if (!dialog || menu) return;
   const control = nodes.get(controlKeyOf(dialog, event.target));
-  if (!control || control.tagName === 'LABEL' || control.tagName === 'IMG') event.preventDefault();
+  if (!control || control instanceof HTMLLabelElement || control instanceof HTMLImageElement) event.preventDefault();
 }, true);
 
 // The browser holds the focus inside a modal window; the main window, and
 // the caption buttons of any, are held here.
 document.addEventListener('focusin', (event) => {
   const dialog = active();
-  if (!dialog || (menu && menu.popup.contains(event.target))) return;
-  if (!dialog.frame.contains(event.target) || event.target.classList.contains('zk-bar-button')) {
+  const target = elementOf(event);
+  if (!dialog || (menu && menu.popup.contains(target))) return;
+  if (!target || !dialog.frame.contains(target) || target.classList.contains('zk-bar-button')) {
     if (dialog.lastFocus) dialog.lastFocus.focus();
     return;
   }
-  dialog.lastFocus = focusTarget(event.target);
+  dialog.lastFocus = focusTarget(target);
   // Which button then looks like the default one is the program's to say.
   post({ kind: EventKind.Focus, dialog: dialog.key, control: controlKeyOf(dialog, event.target) });
 });
 
+/**
+ * @param {number} dialogKey
+ * @param {number} buttonKey
+ */
 export function showDefaultButton(dialogKey, buttonKey) {
   const dialog = dialogByKey(dialogKey);
   if (!dialog) return;
-  for (const button of dialog.frame.querySelectorAll('.zk-button'))
+  for (const button of dialog.frame.querySelectorAll(/** @type {'button'} */ ('.zk-button')))
     button.classList.toggle('zk-default', Number(button.dataset.key) === buttonKey);
 }
 
-export function programEnded() {
+/** @param {number} [code] */
+export function programEnded(code) {
   retireFirstWindow();
   const note = document.getElementById('zenkel-ended');
   if (note) note.hidden = false;

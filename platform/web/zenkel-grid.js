@@ -30,6 +30,37 @@ const MARGIN_COLUMNS = 2;
 const LEAST_ROWS = 30;
 const LEAST_WIDTH = 1200;
 
+/** @typedef {{ align: number, width: number, heading: string }} Column */
+/** @typedef {{ memory: { buffer: ArrayBufferLike }, cells: number, stride: number, text: number }} Source */
+/** @typedef {HTMLElement & { zkCells: Map<number, HTMLElement>, zkVersion: number }} Row */
+/** @typedef {HTMLElement & { zkGrid?: Grid }} List */
+/**
+ * The grid of one list.
+ * @typedef {object} Grid
+ * @property {List} list the scrolling box
+ * @property {HTMLElement} table
+ * @property {Row} headRow
+ * @property {HTMLElement} body
+ * @property {Column[]} columns
+ * @property {number[]} lefts each column's left edge at the template's widths
+ * @property {number} total the columns' width
+ * @property {number} rows
+ * @property {Source | null} source where the cells are, in the program's memory
+ * @property {number} version of the fill, counted
+ * @property {Map<number, Row>} shownRows
+ * @property {number[]} shownColumns
+ * @property {{ row: number, column: number }} cursor
+ * @property {number} rowHeight
+ * @property {HTMLElement | null} [current] the cell that is the tab stop
+ */
+
+/**
+ * @param {string} tag
+ * @param {string} className
+ * @param {Node | null} parent
+ * @param {string} [role]
+ * @returns {HTMLElement}
+ */
 function make(tag, className, parent, role) {
   const element = document.createElement(tag);
   if (className) element.className = className;
@@ -39,29 +70,40 @@ function make(tag, className, parent, role) {
 }
 
 // The named 32-bit fields of one record in the program's memory.
+/**
+ * @template {{ fields: Record<string, number> }} R
+ * @param {Int32Array} words
+ * @param {number} address
+ * @param {R} record
+ * @returns {{ [K in keyof R['fields']]: number }}
+ */
 export function load(words, address, record) {
   const fields = record.fields;
   const names = Object.keys(fields);
+  /** @type {Record<string, number>} */
   const out = {};
   for (let i = 0; i < names.length; i++) out[names[i]] = words[(address + fields[names[i]]) >> 2];
-  return out;
+  return /** @type {{ [K in keyof R['fields']]: number }} */ (out);
 }
 
+/** @param {number} value a COLORREF */
 function colour(value) {
   return 'rgb(' + (value & 255) + ',' + ((value >> 8) & 255) + ',' + ((value >> 16) & 255) + ')';
 }
 
 // The grid's elements inside the list's scrolling box.
+/** @param {List} list */
 export function create(list) {
   const table = make('div', 'zk-grid', list, 'grid');
   table.setAttribute('aria-readonly', 'true');
   // Not a tab stop itself: focus given to the grid goes on to its cursor cell.
   table.tabIndex = -1;
   const head = make('div', 'zk-grid-head', table, 'rowgroup');
-  const headRow = make('div', 'zk-row', head, 'row');
+  const headRow = /** @type {Row} */ (make('div', 'zk-row', head, 'row'));
   headRow.setAttribute('aria-rowindex', '1');
   headRow.zkCells = new Map();
   const body = make('div', 'zk-grid-body', table, 'rowgroup');
+  /** @type {Grid} */
   const grid = {
     list, table, headRow, body, columns: [], lefts: [], total: 0, rows: 0, source: null, version: 0,
     // The cursor starts on the first row's first number, the XP to it.
@@ -73,24 +115,41 @@ export function create(list) {
   table.addEventListener('keydown', (event) => key(grid, event));
   table.addEventListener('focus', () => focusCursor(grid));
   table.addEventListener('focusin', (event) => {
-    const at = place(event.target);
+    const at = place(/** @type {Element} */ (event.target));
     if (at && (at.row !== grid.cursor.row || at.column !== grid.cursor.column)) setCursor(grid, at.row, at.column);
   });
   table.addEventListener('copy', (event) => copy(grid, event));
   return table;
 }
 
+// The grid `create` made in `list`.
+/** @param {List} list */
+function gridOf(list) {
+  return /** @type {Grid} */ (list.zkGrid);
+}
+
+// The text node that holds a cell's text.
+/** @param {HTMLElement} cell */
+function textOf(cell) {
+  return /** @type {Text} */ (cell.firstChild);
+}
+
 // The row and column of a body cell, from its indices.
+/** @param {Element} element */
 function place(element) {
-  const cell = element.closest && element.closest('.zk-grid-body [aria-colindex]');
-  if (!cell) return null;
-  return { row: Number(cell.parentNode.getAttribute('aria-rowindex')) - 2,
+  const cell = element.closest('.zk-grid-body [aria-colindex]');
+  if (!cell || !cell.parentElement) return null;
+  return { row: Number(cell.parentElement.getAttribute('aria-rowindex')) - 2,
     column: Number(cell.getAttribute('aria-colindex')) - 1 };
 }
 
 // The texts of the cells, read from the program's memory: `source` holds
 // where the store's cells and buffer lie (the memory itself may have grown
 // since, so its buffer is taken anew for each reading).
+/**
+ * @param {Source} source
+ * @returns {(row: number, column: number) => string}
+ */
 function reader(source) {
   const buffer = source.memory.buffer;
   const words = new Uint32Array(buffer);
@@ -115,6 +174,10 @@ function reader(source) {
 }
 
 // Each column as the program aligns it (the dialog rules' ColumnAlignment).
+/**
+ * @param {Column[]} columns
+ * @param {number} index
+ */
 function alignment(columns, index) {
   const align = columns[index].align;
   if (align === P.ColumnAlign.Center) return 'zk-center';
@@ -122,6 +185,10 @@ function alignment(columns, index) {
   return '';
 }
 
+/**
+ * @param {Column[]} a
+ * @param {Column[]} b
+ */
 function sameColumns(a, b) {
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i++) {
@@ -130,6 +197,10 @@ function sameColumns(a, b) {
   return true;
 }
 
+/**
+ * @param {Grid} grid
+ * @param {Column[]} columns
+ */
 function setColumns(grid, columns) {
   let template = '';
   const lefts = [];
@@ -159,8 +230,13 @@ function setColumns(grid, columns) {
 // `buffer`); the cells are read from it as they come into view, so the
 // store's cells must stay where they are until the next fill, as they do:
 // the program fills the list again after every change to it.
+/**
+ * @param {List} list
+ * @param {{ buffer: ArrayBufferLike }} memory
+ * @param {number} address
+ */
 export function fill(list, memory, address) {
-  const grid = list.zkGrid;
+  const grid = gridOf(list);
   const words = new Int32Array(memory.buffer);
   const bytes = new Uint8Array(memory.buffer);
   const g = load(words, address, P.Grid);
@@ -183,22 +259,24 @@ export function fill(list, memory, address) {
     grid.table.setAttribute('aria-rowcount', String(grid.rows + 1));
   if (grid.table.classList.contains('zk-grid-lines') !== (g.gridLines !== 0))
     grid.table.classList.toggle('zk-grid-lines', g.gridLines !== 0);
-  const looks = [list.style, 'backgroundColor', colour(g.background), grid.table.style, 'backgroundColor',
-    colour(g.textBackground), grid.table.style, 'color', colour(g.textColour), grid.body.style, 'height',
-    'calc(' + grid.rows + ' * var(--zk-row-height))'];
-  for (let i = 0; i < looks.length; i += 3) {
-    if (looks[i][looks[i + 1]] !== looks[i + 2]) looks[i][looks[i + 1]] = looks[i + 2];
+  /** @type {[CSSStyleDeclaration, 'backgroundColor' | 'color' | 'height', string][]} */
+  const looks = [[list.style, 'backgroundColor', colour(g.background)],
+    [grid.table.style, 'backgroundColor', colour(g.textBackground)], [grid.table.style, 'color', colour(g.textColour)],
+    [grid.body.style, 'height', 'calc(' + grid.rows + ' * var(--zk-row-height))']];
+  for (const [style, name, value] of looks) {
+    if (style[name] !== value) style[name] = value;
   }
   render(grid);
   if (focused && !grid.table.contains(document.activeElement)) focusCursor(grid, false);
 }
 
 // The rows and columns in view and their margins, the cursor's among them.
+/** @param {Grid} grid */
 function inView(grid) {
   const list = grid.list;
   if (!grid.rowHeight) {
     const row = grid.body.firstElementChild;
-    grid.rowHeight = row ? row.offsetHeight : 0;
+    grid.rowHeight = row instanceof HTMLElement ? row.offsetHeight : 0;
   }
   const rowHeight = grid.rowHeight || 17;
   const header = grid.headRow.offsetHeight;
@@ -234,6 +312,7 @@ function inView(grid) {
 }
 
 // How much wider than their template widths the page draws the columns.
+/** @param {Grid} grid */
 function scaleOf(grid) {
   const width = grid.table.offsetWidth;
   const min = grid.list.clientWidth;
@@ -244,6 +323,7 @@ function scaleOf(grid) {
 
 // Brings the document's rows and cells to those in view, writing from
 // the store the cells newly shown and those the last fill changed.
+/** @param {Grid} grid */
 function render(grid) {
   if (!grid.source || !grid.list.isConnected) return;
   const view = inView(grid);
@@ -252,7 +332,7 @@ function render(grid) {
   if (columnsChanged) {
     grid.shownColumns = view.columns;
     syncCells(grid, grid.headRow, view.columns, (cell, c) => {
-      cell.firstChild.data = grid.columns[c].heading;
+      textOf(cell).data = grid.columns[c].heading;
     });
   }
   const wanted = new Set(view.rows);
@@ -266,7 +346,7 @@ function render(grid) {
   for (const r of view.rows) {
     let row = grid.shownRows.get(r);
     if (!row) {
-      row = make('div', 'zk-row', null, 'row');
+      row = /** @type {Row} */ (make('div', 'zk-row', null, 'row'));
       row.setAttribute('aria-rowindex', String(r + 2));
       row.style.top = 'calc(' + r + ' * var(--zk-row-height))';
       row.zkCells = new Map();
@@ -276,9 +356,10 @@ function render(grid) {
     } else {
       next = row.nextElementSibling;
     }
+    /** @type {(cell: HTMLElement, column: number) => void} */
     const write = (cell, c) => {
       const value = text(r, c);
-      if (cell.firstChild.data !== value) cell.firstChild.data = value;
+      if (textOf(cell).data !== value) textOf(cell).data = value;
     };
     if (row.zkVersion !== grid.version) {
       syncCells(grid, row, view.columns, null);
@@ -291,6 +372,10 @@ function render(grid) {
   markCursor(grid);
 }
 
+/**
+ * @param {number[]} a
+ * @param {number[]} b
+ */
 function sameList(a, b) {
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
@@ -299,6 +384,12 @@ function sameList(a, b) {
 
 // Gives `row` the cells of `columns`, in order, keeping those it has;
 // `fresh(cell, column)` writes each new one.
+/**
+ * @param {Grid} grid
+ * @param {Row} row
+ * @param {number[]} columns
+ * @param {((cell: HTMLElement, column: number) => void) | null} fresh
+ */
 function syncCells(grid, row, columns, fresh) {
   const cells = row.zkCells;
   const wanted = new Set(columns);
@@ -340,17 +431,19 @@ function syncCells(grid, row, columns, fresh) {
   const contiguous = columns[columns.length - 1] === columns.length - 1;
   for (const c of columns) {
     const start = contiguous ? '' : String(c + 1);
-    const cell = cells.get(c);
+    const cell = /** @type {HTMLElement} */ (cells.get(c));
     if (cell.style.gridColumnStart !== start) cell.style.gridColumnStart = start;
   }
 }
 
+/** @param {Grid} grid */
 function cursorCell(grid) {
   const row = grid.shownRows.get(grid.cursor.row);
   return row ? row.zkCells.get(grid.cursor.column) || null : null;
 }
 
 // The roving tab stop: the cursor's cell, and no other.
+/** @param {Grid} grid */
 function markCursor(grid) {
   const cell = cursorCell(grid);
   if (grid.current && grid.current !== cell) grid.current.tabIndex = -1;
@@ -358,6 +451,11 @@ function markCursor(grid) {
   if (cell && cell.tabIndex !== 0) cell.tabIndex = 0;
 }
 
+/**
+ * @param {Grid} grid
+ * @param {number} row
+ * @param {number} column
+ */
 function setCursor(grid, row, column) {
   grid.cursor.row = row;
   grid.cursor.column = column;
@@ -365,6 +463,10 @@ function setCursor(grid, row, column) {
 }
 
 // The cursor's cell takes the focus, scrolled into view first if `reveal`.
+/**
+ * @param {Grid} grid
+ * @param {boolean} [reveal]
+ */
 function focusCursor(grid, reveal = true) {
   if (!grid.rows) return;
   if (reveal) scrollToCursor(grid);
@@ -375,6 +477,7 @@ function focusCursor(grid, reveal = true) {
 
 // Scrolls the list just enough to show the cursor's cell whole, clear of
 // the header row and the Level column that stay over the others.
+/** @param {Grid} grid */
 function scrollToCursor(grid) {
   const list = grid.list;
   const rowHeight = grid.rowHeight || 17;
@@ -395,6 +498,10 @@ function scrollToCursor(grid) {
 
 // The cursor keys of a desktop list, over cells: a page is the rows the
 // list shows less one.
+/**
+ * @param {Grid} grid
+ * @param {KeyboardEvent} event
+ */
 function key(grid, event) {
   if (event.defaultPrevented || event.altKey || event.metaKey || event.shiftKey || !grid.rows) return;
   const { row, column } = grid.cursor;
@@ -403,6 +510,7 @@ function key(grid, event) {
   const page = Math.max(1, Math.floor((grid.list.clientHeight - grid.headRow.offsetHeight) /
     (grid.rowHeight || 17)) - 1);
   const control = event.ctrlKey;
+  /** @type {Record<string, number[]>} */
   const moves = {
     ArrowDown: [row + 1, column],
     ArrowUp: [row - 1, column],
@@ -426,6 +534,10 @@ function key(grid, event) {
 // rows shown takes the rows out of view on that side too, and one that
 // covers a row to its end the columns out of view past it. Within one
 // cell the browser copies what is selected.
+/**
+ * @param {Grid} grid
+ * @param {ClipboardEvent} event
+ */
 function copy(grid, event) {
   const selection = document.getSelection();
   if (!selection || selection.rangeCount !== 1 || !event.clipboardData || !grid.source) return;
@@ -435,19 +547,19 @@ function copy(grid, event) {
     if (!range.intersectsNode(row)) continue;
     for (const cell of row.children) {
       if (range.intersectsNode(cell)) touched.push({ row: Number(row.getAttribute('aria-rowindex')) - 2,
-        column: Number(cell.getAttribute('aria-colindex')) - 1, cell });
+        column: Number(cell.getAttribute('aria-colindex')) - 1, rowElement: row });
     }
   }
   if (touched.length < 2) return;
   // The header row is row -1. past(node): the selection goes on to the end of `node` or beyond.
-  const past = (node) => range.comparePoint(node, node.childNodes.length) <= 0;
+  const past = (/** @type {Node} */ node) => range.comparePoint(node, node.childNodes.length) <= 0;
   const first = touched[0];
   const last = touched[touched.length - 1];
   const fromRow = first.row;
   const shown = grid.body.lastElementChild;
   const toRow = shown && past(shown) ? grid.rows - 1 : last.row;
   const fromColumn = Math.min(first.column, last.column);
-  const toColumn = past(last.cell.parentNode) ? grid.columns.length - 1 : Math.max(first.column, last.column);
+  const toColumn = past(last.rowElement) ? grid.columns.length - 1 : Math.max(first.column, last.column);
   const text = reader(grid.source);
   const lines = [];
   for (let r = fromRow; r <= toRow; r++) {
@@ -460,12 +572,14 @@ function copy(grid, event) {
 }
 
 // The cursor's cell takes the focus, for focus given to the list.
+/** @param {List} list */
 export function focus(list) {
-  focusCursor(list.zkGrid);
+  focusCursor(gridOf(list));
 }
 
 // Runs `callback` in a task of its own, after the grid's writes of the
 // task that calls it.
+/** @param {() => void} callback */
 export function afterWrites(callback) {
   setTimeout(callback, 0);
 }

@@ -13,13 +13,37 @@ const FINGER = 44; // px, the height of a control on a narrow screen
 const GAP = 8; // px between controls on a narrow screen
 const FOOTER = 24; // px, the page's footer under the windows
 
+/**
+ * What the layout keeps of a window, beside what zenkel-dom.js keeps.
+ * @typedef {object} Placement
+ * @property {Dialog | null} parent the owner, null for the main window
+ * @property {LaidControl[]} controls in template order
+ * @property {boolean} auto placed by the page, until the user moves it
+ * @property {number} left page pixels
+ * @property {number} top
+ * @property {number} [scale] the template's, once laid out
+ * @property {number} [wideWidth] the main window's width drawn as its template
+ * @property {boolean} [placedNarrow]
+ */
+/** @typedef {import('./zenkel-dom.js').Dialog} Dialog */
+/** @typedef {{ element: HTMLElement, rect: Rect }} LaidControl */
+/** @typedef {{ x: number, y: number, width: number, height: number }} Rect */
+/**
+ * The program's rule for where a window opens over its owner: (owner,
+ * width, height, screen) to [left, top], rectangles as [left, top, right, bottom].
+ * @typedef {(owner: number[], width: number, height: number, screen: number[]) => number[]} PlaceRule
+ */
+
+/** @type {Dialog[]} */
 const dialogs = []; // as ZenkelDom keeps them, outermost first
 // The program's rule for where a window opens over its owner: (owner,
 // width, height, screen) to [left, top], rectangles as [left, top, right, bottom].
+/** @type {PlaceRule | null} */
 let placeOver = null;
 let narrow = false;
 let pending = false;
 
+/** @param {number} value */
 function px(value) {
   return value + 'px';
 }
@@ -34,6 +58,7 @@ function viewportHeight() {
 
 // The controls the user reaches by Tab or pointer; the caption's buttons
 // are left out, as they are not in the tab order.
+/** @param {Dialog} dialog */
 function targets(dialog) {
   return dialog.controls.filter((c) => c.element.matches('button, input, select, .zk-list'));
 }
@@ -41,6 +66,7 @@ function targets(dialog) {
 // The smallest scale (in steps of 1/100) at which every target is at least
 // TARGET pixels both ways, or an undersized target's circle of that
 // diameter touches neither another target nor another such circle.
+/** @param {Dialog} dialog */
 function targetScale(dialog) {
   const rects = targets(dialog).map((c) => c.rect);
   for (let step = 100; step < 200; step++) {
@@ -72,6 +98,7 @@ function targetScale(dialog) {
 // In its row each control grows by its template width, so the row shares
 // the screen's width as the template shares its own; texts in a row with
 // others stay on one line, and a row whose texts cannot fit wraps.
+/** @param {Dialog} dialog */
 function assignRows(dialog) {
   let count = 0;
   let previous = null;
@@ -100,11 +127,17 @@ function assignRows(dialog) {
   }
 }
 
+/** @param {boolean} value */
 function setNarrow(value) {
   narrow = value;
   document.documentElement.style.setProperty('--zk-narrow', value ? '1' : '0');
 }
 
+/**
+ * @param {number} value
+ * @param {number} low
+ * @param {number} high
+ */
 function clamp(value, low, high) {
   return Math.max(low, Math.min(value, high));
 }
@@ -114,6 +147,7 @@ function viewportTop() {
   return window.scrollY;
 }
 
+/** @param {Dialog} dialog */
 function place(dialog) {
   const frame = dialog.frame;
   const width = frame.offsetWidth;
@@ -135,7 +169,7 @@ function place(dialog) {
       const box = dialog.parent.frame.getBoundingClientRect();
       const [x, y] = [window.scrollX, window.scrollY];
       const owner = [box.left + x, box.top + y, box.right + x, box.bottom + y].map(Math.round);
-      [left, top] = placeOver(owner, width, height, [x, y, x + viewportWidth(), y + viewportHeight()]);
+      [left, top] = /** @type {PlaceRule} */ (placeOver)(owner, width, height, [x, y, x + viewportWidth(), y + viewportHeight()]);
     } else {
       left = (viewportWidth() - width) / 2;
       top = 24;
@@ -153,6 +187,7 @@ function place(dialog) {
 // On a narrow screen a list takes the height the rest of its window
 // leaves of the smallest viewport, the one with the address bar shown, so
 // the grid does not change size while the bar comes and goes.
+/** @param {Dialog} dialog */
 function fitLists(dialog) {
   for (const control of dialog.controls) {
     if (!control.element.classList.contains('zk-list')) continue;
@@ -200,11 +235,16 @@ function schedule() {
 window.addEventListener('resize', layout);
 
 // The program hands over its placement rule before it opens a window.
+/** @param {PlaceRule} rule */
 export function usePlaceRule(rule) {
   placeOver = rule;
 }
 
 // A new window: `dialog` has its frame, caption bar and client area.
+/**
+ * @param {Dialog} dialog
+ * @param {Dialog | null} parent
+ */
 export function opened(dialog, parent) {
   dialog.parent = parent;
   dialog.controls = [];
@@ -216,6 +256,14 @@ export function opened(dialog, parent) {
 }
 
 // A control at its place in the template, in pixels.
+/**
+ * @param {Dialog} dialog
+ * @param {HTMLElement} element
+ * @param {number} x
+ * @param {number} y
+ * @param {number} width
+ * @param {number} height
+ */
 export function added(dialog, element, x, y, width, height) {
   // A control the program left no height (a drop-down list) has the box's own.
   const rect = { x, y, width, height: height || element.offsetHeight };
@@ -225,11 +273,17 @@ export function added(dialog, element, x, y, width, height) {
   schedule();
 }
 
+/** @param {Dialog} dialog */
 export function closed(dialog) {
   dialogs.splice(dialogs.indexOf(dialog), 1);
 }
 
 // The user moves a window to page coordinates (left, top).
+/**
+ * @param {Dialog} dialog
+ * @param {number} left
+ * @param {number} top
+ */
 export function moveTo(dialog, left, top) {
   dialog.auto = false;
   dialog.left = left;
@@ -238,6 +292,12 @@ export function moveTo(dialog, left, top) {
 }
 
 // Where a popup of this size at (x, y) stays inside the viewport.
+/**
+ * @param {number} x
+ * @param {number} y
+ * @param {number} width
+ * @returns {[number, number]}
+ */
 export function fitPopup(x, y, width) {
   return [clamp(x, window.scrollX, window.scrollX + Math.max(0, viewportWidth() - width)), y];
 }

@@ -44,7 +44,8 @@ export function startProgram(wasm, started) {
     locateFile: (name) => name,
     instantiateWasm(imports, receiveInstance) {
       if (wasm instanceof Uint8Array) {
-        WebAssembly.instantiate(wasm, imports).then((result) => receiveInstance(result.instance), wontRun);
+        WebAssembly.instantiate(/** @type {Uint8Array<ArrayBuffer>} */ (wasm), imports)
+          .then((result) => receiveInstance(result.instance), wontRun);
         return {};
       }
       wasm.then((response) => {
