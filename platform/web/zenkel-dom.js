@@ -23,6 +23,7 @@ const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Sty
  * @property {Map<number, number[]>} keys the key tables of the dialog (under 0) and of its controls, by key
  * @property {boolean} shown
  * @property {Map<string, HTMLElement>} regions its own live regions, by the page's ids
+ * @property {Range | null} [selection] the page's selection while the window is open
  * @typedef {Window & import('./zenkel-layout.js').Placement} Dialog
  */
 /**
@@ -375,7 +376,40 @@ function showWindow(dialog) {
   if (dialog.shown) return;
   dialog.shown = true;
   describe(dialog);
+  holdSelection(dialog);
   modal(dialog).showModal();
+}
+
+// The page's selection (its caret, for a screen reader) while a modal
+// window is open. Left in the page, which goes inert, it would be shown to a
+// screen reader at the start of the new window, its caption, as the window
+// opens: Orca follows it there before the window's focus arrives, and then
+// hears neither the window's name nor its text. So it is taken out as the
+// window opens, and put in the window once the window's focus has been
+// told (a frame later); when the window closes it is put back in the page,
+// and a screen reader, following it, finds its place there before the
+// focus returns, and hears where the focus went.
+/** @param {Dialog} dialog */
+function holdSelection(dialog) {
+  const selection = document.getSelection();
+  if (!selection) return;
+  dialog.selection = selection.rangeCount ? selection.getRangeAt(0) : null;
+  selection.removeAllRanges();
+  requestAnimationFrame(() => setTimeout(() => {
+    if (dialogs.includes(dialog) && !selection.rangeCount) selection.collapse(dialog.client, 0);
+  }, 0));
+}
+
+/**
+ * @param {Dialog} dialog the window that closes
+ * @param {Dialog | null} below the window then active
+ */
+function releaseSelection(dialog, below) {
+  const selection = document.getSelection();
+  if (!selection) return;
+  selection.removeAllRanges();
+  if (dialog.selection) selection.addRange(dialog.selection);
+  else if (below) selection.collapse(below.client, 0);
 }
 
 // A window with no field to fill in (a message, the About box) is
@@ -432,8 +466,9 @@ export function destroyDialog(key) {
     if (control instanceof HTMLImageElement && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
   }
   // Out of the top layer first, so the window below is no longer inert.
-  if (modal(dialog).open) modal(dialog).close();
   const below = active();
+  releaseSelection(dialog, below);
+  if (modal(dialog).open) modal(dialog).close();
   if (below) {
     below.frame.classList.remove('zk-inactive');
     // The focus goes back where it was before this dialog opened, from
