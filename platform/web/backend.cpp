@@ -69,10 +69,9 @@ struct Dialog final : common::DialogManager {
         focused = index;
     }
     std::optional<std::size_t> FocusedControl() const override { return focused; }
-    void ShowDefaultButtonLook(std::optional<std::size_t> button) override
-    {
-        webdom::ShowDefaultButton(key, button ? KeyOf(*button) : 0);
-    }
+    // The page changes the look as the focus moves, from the buttons it was
+    // given with each control (CreateDom).
+    void ShowDefaultButtonLook(std::optional<std::size_t>) override {}
     // Opened by keyboard: under the caption, its first entry selected.
     void OpenWindowMenu() override { OpenSystemMenu(*this, -1, -1); }
     void StartMove() override { webdom::StartMove(key); }
@@ -91,7 +90,7 @@ struct Dialog final : common::DialogManager {
 
     int key;
     std::vector<std::unique_ptr<ListView>> lists;
-    // The control the page last said has the focus, or the one last given it.
+    // The control last given the focus.
     std::optional<std::size_t> focused;
 };
 
@@ -140,9 +139,14 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
 {
     const DialogTemplate& tmpl = dialog.Template();
     const std::size_t defaultButton = common::DefaultButton(tmpl.items).value_or(tmpl.items.size());
+    // The button that looks like the default one while `focused` has the focus, by its key.
+    const auto lookKey = [&](std::optional<std::size_t> focused) {
+        const auto button = common::DefaultButtonLook(tmpl.items, focused);
+        return button ? dialog.KeyOf(*button) : 0;
+    };
     webdom::CreateDialog(dialog.key, parent ? parent->key : 0, tmpl.id, tmpl.caption, PixelsX(tmpl.cx),
                          PixelsY(tmpl.cy), (tmpl.style & WS_SYSMENU) != 0, (tmpl.exStyle & WS_EX_APPWINDOW) != 0,
-                         KeysTaken(tmpl.items, std::nullopt));
+                         KeysTaken(tmpl.items, std::nullopt), lookKey(std::nullopt));
     const auto templateText = [&](std::size_t label) { return tmpl.items[label].text; };
     // A control's far edges are mapped like its near ones, so controls that
     // meet in the template meet on the page instead of overlapping a pixel.
@@ -162,7 +166,7 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
         const int height = traits.heightIncludesList ? 0 : PixelsY(item.y + item.cy) - PixelsY(item.y);
         webdom::CreateControl(dialog.key, dialog.KeyOf(i), static_cast<int>(item.controlClass), item.id, item.style,
                               item.text, PixelsX(item.x), PixelsY(item.y), PixelsX(item.x + item.cx) - PixelsX(item.x),
-                              height, name, flags, KeysTaken(tmpl.items, i));
+                              height, name, flags, KeysTaken(tmpl.items, i), lookKey(i));
         if (traits.picture != common::Picture::None) {
             const auto bytes = FindResourceData(icon ? ResourceKind::Icon : ResourceKind::Bitmap, item.imageId);
             if (!bytes.empty())
@@ -227,11 +231,6 @@ void HandleEvent(Dialog& dialog, const webdom::Event& event)
             break;
         case webdom::EventKind::SysCommand:
             dialog.DoSystemCommand(static_cast<UINT_PTR>(event.command));
-            break;
-        case webdom::EventKind::Focus:
-            // A push button with the focus looks like the default one, as Enter presses it.
-            dialog.focused = dialog.IndexOfKey(event.control);
-            dialog.UpdateDefaultButtonLook();
             break;
         case webdom::EventKind::Refusal:
             // The page measured the field and its caret; where the tip goes is the dialog manager's rule.

@@ -18,18 +18,18 @@ EM_JS(void, zdom_measure_font, (int pointSize, const char* text, int length, int
     HEAP32[(out >> 2) + 1] = size[1];
 });
 EM_JS(void, zdom_create_dialog, (int key, int parentKey, int templateId, const char* caption, int length, int width,
-                                 int height, int flags, const webdom::KeyTable* keys), {
+                                 int height, int flags, const webdom::KeyTable* keys, int lookKey), {
     const page = Module['page'];
     page.createDialog(key, parentKey, templateId, UTF8ToString(caption, length), width, height, flags,
-                      page.keyTable(HEAP32, keys));
+                      page.keyTable(HEAP32, keys), lookKey);
 });
 EM_JS(void, zdom_destroy_dialog, (int key), { Module['page'].destroyDialog(key); });
 EM_JS(void, zdom_create_control, (int dialogKey, int key, int controlClass, int id, unsigned style, const char* text,
                                   int length, int x, int y, int width, int height, const char* name, int nameLength,
-                                  int flags, const webdom::KeyTable* keys), {
+                                  int flags, const webdom::KeyTable* keys, int lookKey), {
     const page = Module['page'];
     page.createControl(dialogKey, key, controlClass, id, style >>> 0, UTF8ToString(text, length), x, y, width,
-                       height, UTF8ToString(name, nameLength), flags, page.keyTable(HEAP32, keys));
+                       height, UTF8ToString(name, nameLength), flags, page.keyTable(HEAP32, keys), lookKey);
 });
 EM_JS(void, zdom_set_image, (int key, const char* type, int typeLength, const unsigned char* data, int size), {
     Module['page'].setImage(key, UTF8ToString(type, typeLength), HEAPU8.slice(data, data + size));
@@ -54,9 +54,6 @@ EM_JS(int, zdom_combo_selection, (int key), { return Module['page'].comboSelecti
 EM_JS(void, zdom_fill_list, (int key, const webdom::Grid* grid), { Module['page'].fillList(key, wasmMemory, grid); });
 EM_JS(void, zdom_focus, (int key, int selectAll), { Module['page'].focus(key, selectAll); });
 EM_JS(void, zdom_show_refusal_tip, (int key, int x, int y), { Module['page'].showRefusalTip(key, x, y); });
-EM_JS(void, zdom_show_default_button, (int dialogKey, int buttonKey), {
-    Module['page'].showDefaultButton(dialogKey, buttonKey);
-});
 EM_JS(void, zdom_open_menu, (int dialogKey, const webdom::MenuEntry* entries, int count, int x, int y), {
     const page = Module['page'];
     const list = page.menuEntries(HEAP32, entries, count).map(function(entry) {
@@ -126,10 +123,10 @@ void MeasureFont(int pointSize, std::string_view text, int* width, int* height)
 }
 
 void CreateDialog(int key, int parentKey, int templateId, std::string_view caption, int width, int height,
-                  bool closeButton, bool appWindow, const KeyTable& keys)
+                  bool closeButton, bool appWindow, const KeyTable& keys, int lookKey)
 {
     zdom_create_dialog(key, parentKey, templateId, caption.data(), Length(caption), width, height,
-                       (closeButton ? DialogCloseButton : 0) | (appWindow ? DialogAppWindow : 0), &keys);
+                       (closeButton ? DialogCloseButton : 0) | (appWindow ? DialogAppWindow : 0), &keys, lookKey);
 }
 
 void DestroyDialog(int key)
@@ -138,10 +135,11 @@ void DestroyDialog(int key)
 }
 
 void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned style, std::string_view text, int x,
-                   int y, int width, int height, std::string_view name, unsigned flags, const KeyTable& keys)
+                   int y, int width, int height, std::string_view name, unsigned flags, const KeyTable& keys,
+                   int lookKey)
 {
     zdom_create_control(dialogKey, key, controlClass, id, style, text.data(), Length(text), x, y, width, height,
-                        name.data(), Length(name), static_cast<int>(flags), &keys);
+                        name.data(), Length(name), static_cast<int>(flags), &keys, lookKey);
 }
 
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size)
@@ -200,11 +198,6 @@ void Focus(int key, bool selectAll)
 void ShowRefusalTip(int key, int x, int y)
 {
     zdom_show_refusal_tip(key, x, y);
-}
-
-void ShowDefaultButton(int dialogKey, int buttonKey)
-{
-    zdom_show_default_button(dialogKey, buttonKey);
 }
 
 void OpenMenu(int dialogKey, const MenuEntry* entries, int count, int x, int y)

@@ -20,7 +20,7 @@ namespace webdom {
 // character a digits-only edit refused, for the program to say where its
 // tip goes: `control` is the edit, `x` the caret's, from the edit's left
 // edge, and `width` and `height` the edit's size, all in its own pixels.
-enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4, Focus = 5, Refusal = 6 };
+enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4, Refusal = 5 };
 
 struct Event {
     EventKind kind;
@@ -28,7 +28,7 @@ struct Event {
     int id;            // command: the control's id
     int notification;  // command: the notification code
     common::Key key;   // key: which key, as the dialog manager tells keys apart
-    int control;       // key: key of the focused control, 0 for none; focus: the control that took it
+    int control;       // key: key of the focused control, 0 for none; refusal: the edit
     int modifiers;     // key: the modifiers held, common::KeyModifier bits
     int x, y;          // menu: where it opens, in page pixels; -1, -1 under the caption
     int command;       // system command: its id
@@ -72,12 +72,17 @@ Event WaitEvent();
 // The advance of `text` and the line height, in pixels, in the dialog font.
 void MeasureFont(int pointSize, std::string_view text, int* width, int* height);
 
+// `lookKey` is the button that looks like the default one while the dialog
+// itself, or the control, has the focus (common::DefaultButtonLook; 0:
+// none): worked out in advance, as the key tables are, so the page changes
+// the look as the focus moves without asking the program.
 void CreateDialog(int key, int parentKey, int templateId, std::string_view caption, int width, int height,
-                  bool closeButton, bool appWindow, const KeyTable& keys);
+                  bool closeButton, bool appWindow, const KeyTable& keys, int lookKey);
 void DestroyDialog(int key);
 // A height of 0 leaves the control the height the page draws it at.
 void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned style, std::string_view text, int x,
-                   int y, int width, int height, std::string_view name, unsigned flags, const KeyTable& keys);
+                   int y, int width, int height, std::string_view name, unsigned flags, const KeyTable& keys,
+                   int lookKey);
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size);
 void SetFavicon(const unsigned char* data, std::size_t size);
 void SetText(int key, std::string_view text);
@@ -117,8 +122,6 @@ void Focus(int key, bool selectAll);
 // The page takes its words and how long it stays from the generated
 // protocol, where common::RefusalTitle and the rest are written.
 void ShowRefusalTip(int key, int x, int y);
-// Gives the default button's look to button `buttonKey` alone (0: to none).
-void ShowDefaultButton(int dialogKey, int buttonKey);
 // One entry of the window menu; a separator has no text.
 struct MenuEntry {
     int command;

@@ -21,6 +21,9 @@ const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Sty
  * @property {HTMLElement | null} lastFocus
  * @property {HTMLElement | null} returnFocus where the focus goes back when the window closes
  * @property {Map<number, number[]>} keys the key tables of the dialog (under 0) and of its controls, by key
+ * @property {Map<number, number>} looks the key of the button that looks like the default one while each
+ *   control (or, under 0, none) has the focus
+ * @property {boolean} fields whether it has a control to fill in or choose in
  * @property {boolean} shown
  * @property {Map<string, HTMLElement>} regions its own live regions, by the page's ids
  * @property {Range | null} [selection] the page's selection while the window is open
@@ -61,10 +64,8 @@ const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Sty
  * @property {number | null} x where the pointer holds it
  * @property {number | null} y
  */
-/** @typedef {HTMLElement} Control */
-
 /** @type {Map<number, Control>} */
-const nodes = new Map(); // key -> control element
+const controls = new Map(); // by key
 /** @type {WeakSet<Element>} */
 const shownTexts = new WeakSet(); // the texts the program has set since it made them
 /** @type {Dialog[]} */
@@ -295,8 +296,9 @@ function liveRegion(id) {
  * @param {number} height
  * @param {number} flags DialogFlag
  * @param {number[]} keys
+ * @param {number} look the key of the button that looks like the default one while no control has the focus
  */
-export function createDialog(key, parentKey, templateId, caption, width, height, flags, keys) {
+export function createDialog(key, parentKey, templateId, caption, width, height, flags, keys, look) {
   const parent = dialogByKey(parentKey);
   const frame = make(parent ? 'dialog' : 'div', 'zk-dialog', document.getElementById('zenkel') || document.body);
   if (!parent) {
@@ -337,6 +339,7 @@ export function createDialog(key, parentKey, templateId, caption, width, height,
   /** @type {Dialog} */
   const dialog = {
     key, frame, bar, title, client, lastFocus: null, returnFocus: focusTarget(document.activeElement), keys: new Map([[0, keys]]),
+    looks: new Map([[0, look]]), fields: false,
     shown: !parent, regions: new Map(), parent: null, controls: [], auto: true, left: 0, top: 0,
   };
   bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
@@ -418,7 +421,7 @@ function releaseSelection(dialog, below) {
 /** @param {Dialog} dialog */
 function describe(dialog) {
   const client = dialog.client;
-  if (client.querySelector('input, select, .zk-list')) return;
+  if (dialog.fields) return;
   const texts = Array.from(client.querySelectorAll(/** @type {'label'} */ ('label.zk-static')))
     .filter((label) => !label.htmlFor && (label.textContent || '').trim());
   if (texts.length) dialog.frame.setAttribute('aria-describedby', texts.map((label) => label.id).join(' '));
@@ -461,9 +464,10 @@ export function destroyDialog(key) {
   dialogs.splice(dialogs.indexOf(dialog), 1);
   ZenkelLayout.closed(dialog);
   if (tip && tip.field && dialog.frame.contains(tip.field)) tipGoes(tip.field);
-  for (const control of dialog.frame.querySelectorAll(/** @type {'div'} */ ('[data-key]'))) {
-    nodes.delete(Number(control.dataset.key));
-    if (control instanceof HTMLImageElement && control.src.startsWith('blob:')) URL.revokeObjectURL(control.src);
+  for (const [key, control] of controls) {
+    if (!dialog.frame.contains(control.element)) continue;
+    controls.delete(key);
+    if (control.kind.release) control.kind.release(control.element);
   }
   // Out of the top layer first, so the window below is no longer inert.
   const below = active();
@@ -481,6 +485,191 @@ export function destroyDialog(key) {
   dialog.frame.remove();
 }
 
+// What the page makes and does for each class of control: one object a
+// class, from the table below, keyed by the control class the program
+// gives (a static, by its flags, is a text or a picture). Every call the
+// program makes on a control goes to its kind; nothing is told from tag
+// names.
+/**
+ * @typedef {object} Made what the program said of a control it makes
+ * @property {number} dialogKey
+ * @property {number} key
+ * @property {number} id
+ * @property {number} style
+ * @property {string} text
+ * @property {string} name
+ * @property {number} flags ControlFlag
+ */
+/**
+ * @typedef {object} ControlKind
+ * @property {(made: Made) => HTMLElement} make
+ * @property {(element: HTMLElement, text: string) => void} setText
+ * @property {(element: HTMLElement) => string} [getText]
+ * @property {(element: HTMLElement, selectAll: boolean) => void} [focus] when not the element's own focus()
+ * @property {(element: HTMLElement) => HTMLElement | null} named the element that takes the control's name
+ * @property {boolean} field a control to fill in or choose in: its window is not described by its texts
+ * @property {boolean} labelled the text static before it names it
+ * @property {boolean} pointer a press of the pointer on it may take the focus
+ * @property {(flags: number) => [number, number] | null} [size] its own size, where not the template's
+ * @property {(element: HTMLElement) => void} [release] as its window closes
+ */
+/** @typedef {{ element: HTMLElement, kind: ControlKind }} Control */
+
+/** @type {ControlKind} */
+const ButtonKind = {
+  make({ dialogKey, id, text, flags }) {
+    const button = make('button', 'zk-button');
+    button.type = 'button';
+    withMnemonic(button, text);
+    if (flags & ControlFlag.Default) button.classList.add('zk-default');
+    button.addEventListener('click', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.BN_CLICKED }));
+    return button;
+  },
+  setText: withMnemonic,
+  named: (element) => element,
+  field: false,
+  labelled: false,
+  pointer: true,
+};
+
+/** @type {ControlKind} */
+const EditKind = {
+  make({ dialogKey, key, style, text, flags }) {
+    const field = make('input', 'zk-edit');
+    field.type = 'text';
+    field.value = text;
+    field.maxLength = P.Limit.EditText; // UTF-16 units, as on the desktop
+    field.spellcheck = false;
+    field.autocomplete = 'off';
+    if (!(style & Style.WS_BORDER)) field.classList.add('zk-flat');
+    if (style & Style.ES_READONLY) field.readOnly = true;
+    if (flags & ControlFlag.DigitsOnly) {
+      field.inputMode = 'numeric';
+      // Typed characters other than digits are refused, and the refusal
+      // is told by a tip; pasting goes around this.
+      field.addEventListener('beforeinput', (event) => {
+        if (event.data && /^insert(Text|CompositionText)$/.test(event.inputType) && /[^0-9]/.test(event.data)) {
+          event.preventDefault();
+          if (event.defaultPrevented) refused(dialogKey, key, field);
+        }
+      });
+      field.addEventListener('input', (event) => {
+        if (/** @type {InputEvent} */ (event).inputType.startsWith('insert')) tipGoes(field);
+      });
+      field.addEventListener('blur', () => tipGoes(field));
+    }
+    return field;
+  },
+  setText: (element, text) => { /** @type {HTMLInputElement} */ (element).value = text; },
+  getText: (element) => /** @type {HTMLInputElement} */ (element).value,
+  focus(element, selectAll) {
+    element.focus();
+    if (selectAll) /** @type {HTMLInputElement} */ (element).select();
+  },
+  named: (element) => element,
+  field: true,
+  labelled: true,
+  pointer: true,
+};
+
+/** @type {ControlKind} */
+const TextKind = {
+  make({ style, text }) {
+    const label = make('label', 'zk-static');
+    if (style & Style.SS_NOPREFIX) label.textContent = text;
+    else withMnemonic(label, text);
+    if (style & Style.SS_SUNKEN) label.classList.add('zk-sunken');
+    return label;
+  },
+  setText(element, text) {
+    element.textContent = text;
+    // A text the program rewrites after the window opens is a status,
+    // such as the level a recalculation finds.
+    if (shownTexts.has(element)) announce(text);
+    shownTexts.add(element);
+  },
+  // Its name is its text.
+  named: () => null,
+  field: false,
+  labelled: false,
+  pointer: false,
+};
+
+/** @type {ControlKind} */
+const PictureKind = {
+  make({ style, name, flags }) {
+    const picture = make('img', 'zk-picture');
+    picture.alt = name;
+    const size = PictureKind.size?.(flags);
+    if (size && size[0]) [picture.width, picture.height] = size;
+    if (style & Style.SS_SUNKEN) picture.classList.add('zk-sunken');
+    return picture;
+  },
+  setText() {},
+  // Named by its alternative text.
+  named: () => null,
+  // An icon is drawn at the system's size; a bitmap's comes with it (setImage).
+  size: (flags) => (flags & ControlFlag.Icon ? [P.Metric.SM_CXICON, P.Metric.SM_CYICON] : [0, 0]),
+  release(element) {
+    const picture = /** @type {HTMLImageElement} */ (element);
+    if (picture.src.startsWith('blob:')) URL.revokeObjectURL(picture.src);
+  },
+  field: false,
+  labelled: false,
+  pointer: false,
+};
+
+/** @type {ControlKind} */
+const ComboBoxKind = {
+  make({ dialogKey, id }) {
+    const select = make('select', 'zk-combo');
+    select.addEventListener('change', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.CBN_SELCHANGE }));
+    return select;
+  },
+  setText() {},
+  named: (element) => element,
+  field: true,
+  labelled: true,
+  pointer: true,
+};
+
+/** @type {ControlKind} */
+const ListViewKind = {
+  make({ key, style }) {
+    const list = make('div', 'zk-list');
+    if (style & Style.WS_BORDER) list.classList.add('zk-sunken');
+    ZenkelGrid.create(list).id = 'zk-table-' + key;
+    return list;
+  },
+  setText() {},
+  focus: (element) => ZenkelGrid.focus(element),
+  // The grid inside takes the list's name.
+  named: (element) => /** @type {HTMLElement | null} */ (element.firstElementChild),
+  field: true,
+  labelled: false,
+  pointer: true,
+};
+
+/** @type {Record<number, ControlKind>} */
+const CONTROL_KINDS = {
+  [ControlClass.Button]: ButtonKind,
+  [ControlClass.Edit]: EditKind,
+  [ControlClass.Static]: TextKind,
+  [ControlClass.ComboBox]: ComboBoxKind,
+  [ControlClass.ListView]: ListViewKind,
+};
+
+/**
+ * @param {number} controlClass
+ * @param {number} flags
+ */
+function kindOf(controlClass, flags) {
+  if (controlClass === ControlClass.Static && flags & (ControlFlag.Icon | ControlFlag.Bitmap)) return PictureKind;
+  const kind = CONTROL_KINDS[controlClass];
+  if (!kind) throw new Error('no such control class: ' + controlClass);
+  return kind;
+}
+
 /**
  * @param {number} dialogKey
  * @param {number} key
@@ -495,104 +684,33 @@ export function destroyDialog(key) {
  * @param {string} name
  * @param {number} flags ControlFlag
  * @param {number[]} keys
+ * @param {number} look the key of the button that looks like the default one while this control has the focus
  */
-export function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags, keys) {
+export function createControl(dialogKey, key, controlClass, id, style, text, x, y, width, height, name, flags, keys, look) {
   const dialog = /** @type {Dialog} */ (dialogByKey(dialogKey));
   dialog.keys.set(key, keys);
-  const place = { x, y, width, height };
-  /** @type {Control} */
-  let element;
-  switch (controlClass) {
-    case ControlClass.Button: {
-      const button = make('button', 'zk-button');
-      element = button;
-      button.type = 'button';
-      withMnemonic(button, text);
-      if (flags & ControlFlag.Default) button.classList.add('zk-default');
-      button.addEventListener('click', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.BN_CLICKED }));
-      break;
-    }
-    case ControlClass.Edit: {
-      const field = make('input', 'zk-edit');
-      element = field;
-      field.type = 'text';
-      field.value = text;
-      field.maxLength = P.Limit.EditText; // UTF-16 units, as on the desktop
-      field.spellcheck = false;
-      field.autocomplete = 'off';
-      if (!(style & Style.WS_BORDER)) field.classList.add('zk-flat');
-      if (style & Style.ES_READONLY) field.readOnly = true;
-      if (flags & ControlFlag.DigitsOnly) {
-        field.inputMode = 'numeric';
-        // Typed characters other than digits are refused, and the refusal
-        // is told by a tip; pasting goes around this.
-        field.addEventListener('beforeinput', (event) => {
-          if (event.data && /^insert(Text|CompositionText)$/.test(event.inputType) && /[^0-9]/.test(event.data)) {
-            event.preventDefault();
-            if (event.defaultPrevented) refused(dialogKey, key, field);
-          }
-        });
-        field.addEventListener('input', (event) => {
-          if (/** @type {InputEvent} */ (event).inputType.startsWith('insert')) tipGoes(field);
-        });
-        field.addEventListener('blur', () => tipGoes(field));
-      }
-      break;
-    }
-    case ControlClass.Static: {
-      if (flags & (ControlFlag.Icon | ControlFlag.Bitmap)) {
-        const picture = make('img', 'zk-picture');
-        element = picture;
-        picture.alt = name;
-        // A picture is drawn at its own size: an icon's is the system's, a bitmap's comes with it.
-        const icon = flags & ControlFlag.Icon;
-        width = icon ? P.Metric.SM_CXICON : 0;
-        height = icon ? P.Metric.SM_CYICON : 0;
-        if (width) {
-          picture.width = width;
-          picture.height = height;
-        }
-      } else {
-        element = make('label', 'zk-static');
-        if (style & Style.SS_NOPREFIX) element.textContent = text;
-        else withMnemonic(element, text);
-      }
-      if (style & Style.SS_SUNKEN) element.classList.add('zk-sunken');
-      break;
-    }
-    case ControlClass.ComboBox: {
-      element = make('select', 'zk-combo');
-      element.addEventListener('change', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.CBN_SELCHANGE }));
-      break;
-    }
-    case ControlClass.ListView:
-      element = make('div', 'zk-list');
-      if (style & Style.WS_BORDER) element.classList.add('zk-sunken');
-      ZenkelGrid.create(element).id = 'zk-table-' + key;
-      break;
-    default:
-      throw new Error('no such control class: ' + controlClass);
-  }
+  dialog.looks.set(key, look);
+  const kind = kindOf(controlClass, flags);
+  const element = kind.make({ dialogKey, key, id, style, text, name, flags });
+  const [drawnWidth, drawnHeight] = (kind.size && kind.size(flags)) || [width, height];
   element.dataset.key = String(key);
   element.dataset.flags = String(flags);
   if (id > 0) element.dataset.id = String(id);
   element.id = element.id || 'zk-' + key;
   element.style.setProperty('--zk-x', px(x));
   element.style.setProperty('--zk-y', px(y));
-  if (width) element.style.setProperty('--zk-w', px(width));
-  if (height) element.style.setProperty('--zk-h', px(height));
-  if (name && controlClass !== ControlClass.Static) {
-    const target = controlClass === ControlClass.ListView ? element.firstElementChild : element;
-    if (target) target.setAttribute('aria-label', name);
-  }
+  if (drawnWidth) element.style.setProperty('--zk-w', px(drawnWidth));
+  if (drawnHeight) element.style.setProperty('--zk-h', px(drawnHeight));
+  const target = name ? kind.named(element) : null;
+  if (target) target.setAttribute('aria-label', name);
   // A text static names the edit or list that follows it.
-  const previous = dialog.client.lastElementChild;
-  if (previous instanceof HTMLLabelElement && (controlClass === ControlClass.Edit ||
-      controlClass === ControlClass.ComboBox) && !name)
-    previous.htmlFor = element.id;
+  const previous = controls.get(key - 1);
+  if (kind.labelled && !name && previous && previous.kind === TextKind && dialog.client.lastElementChild === previous.element)
+    /** @type {HTMLLabelElement} */ (previous.element).htmlFor = element.id;
+  if (kind.field) dialog.fields = true;
   dialog.client.appendChild(element);
-  nodes.set(key, element);
-  ZenkelLayout.added(dialog, element, place.x, place.y, place.width, place.height);
+  controls.set(key, { element, kind });
+  ZenkelLayout.added(dialog, element, x, y, width, height);
 }
 
 /**
@@ -601,8 +719,9 @@ export function createControl(dialogKey, key, controlClass, id, style, text, x, 
  * @param {Uint8Array<ArrayBuffer>} bytes
  */
 export function setImage(key, type, bytes) {
-  const element = nodes.get(key);
-  if (!(element instanceof HTMLImageElement)) return;
+  const control = controls.get(key);
+  if (!control || control.kind !== PictureKind) return;
+  const element = /** @type {HTMLImageElement} */ (control.element);
   // A bitmap's size is in its header: the page keeps room for it before
   // it is decoded. (Read back, an image's width would be its box's, which
   // before decoding is that of its alternative text.)
@@ -634,17 +753,9 @@ export function setFavicon(bytes) {
  * @param {string} text
  */
 export function setText(key, text) {
-  const element = nodes.get(key);
-  if (element) {
-    if (element instanceof HTMLInputElement) element.value = text;
-    else if (element instanceof HTMLButtonElement) withMnemonic(element, text);
-    else if (element instanceof HTMLLabelElement) {
-      element.textContent = text;
-      // A text the program rewrites after the window opens is a status,
-      // such as the level a recalculation finds.
-      if (shownTexts.has(element)) announce(text);
-      shownTexts.add(element);
-    }
+  const control = controls.get(key);
+  if (control) {
+    control.kind.setText(control.element, text);
     return;
   }
   const dialog = dialogByKey(key);
@@ -734,7 +845,7 @@ function refused(dialogKey, key, field) {
  * @param {number} y
  */
 export function showRefusalTip(key, x, y) {
-  const field = nodes.get(key);
+  const field = controls.get(key)?.element;
   if (!field || field !== awaited || field !== document.activeElement) return;
   awaited = null;
   if (!tip) {
@@ -782,8 +893,8 @@ function tipGoes(field) {
 
 /** @param {number} key */
 export function getText(key) {
-  const element = nodes.get(key);
-  return element instanceof HTMLInputElement ? element.value : '';
+  const control = controls.get(key);
+  return control && control.kind.getText ? control.kind.getText(control.element) : '';
 }
 
 /**
@@ -791,7 +902,7 @@ export function getText(key) {
  * @param {string} text
  */
 export function comboAdd(key, text) {
-  const select = /** @type {HTMLSelectElement} */ (nodes.get(key));
+  const select = comboBox(key);
   const option = document.createElement('option');
   option.textContent = text;
   option.value = String(select.options.length);
@@ -803,12 +914,18 @@ export function comboAdd(key, text) {
  * @param {number} index
  */
 export function comboSelect(key, index) {
-  /** @type {HTMLSelectElement} */ (nodes.get(key)).selectedIndex = index;
+  comboBox(key).selectedIndex = index;
 }
 
 /** @param {number} key */
 export function comboSelection(key) {
-  return /** @type {HTMLSelectElement} */ (nodes.get(key)).selectedIndex;
+  return comboBox(key).selectedIndex;
+}
+
+// The <select> of combo box `key`, which the program knows to be one.
+/** @param {number} key */
+function comboBox(key) {
+  return /** @type {HTMLSelectElement} */ (controls.get(key)?.element);
 }
 
 // The grid of list `key`, read from the program's memory (`memory`, the
@@ -819,7 +936,7 @@ export function comboSelection(key) {
  * @param {number} address
  */
 export function fillList(key, memory, address) {
-  ZenkelGrid.fill(/** @type {HTMLElement} */ (nodes.get(key)), memory, address);
+  ZenkelGrid.fill(/** @type {HTMLElement} */ (controls.get(key)?.element), memory, address);
 }
 
 /**
@@ -827,8 +944,9 @@ export function fillList(key, memory, address) {
  * @param {number | boolean} selectAll
  */
 export function focus(key, selectAll) {
-  const element = nodes.get(key);
-  if (!element) return;
+  const control = controls.get(key);
+  if (!control) return;
+  const element = control.element;
   // The control the program focuses in a window not yet shown is the one
   // the browser focuses as it shows the window, so the focus goes straight
   // there (the browser would otherwise give it first to the first control
@@ -836,9 +954,8 @@ export function focus(key, selectAll) {
   element.autofocus = true;
   for (const dialog of dialogs) showWindow(dialog);
   element.autofocus = false;
-  if (element.classList.contains('zk-list')) return ZenkelGrid.focus(element);
-  element.focus();
-  if (selectAll && element instanceof HTMLInputElement) element.select();
+  if (control.kind.focus) control.kind.focus(element, Boolean(selectAll));
+  else element.focus();
 }
 
 // What to focus again for the focus now at `element`: a grid's cells come
@@ -1088,8 +1205,8 @@ document.addEventListener('contextmenu', (event) => {
     event.preventDefault();
     return;
   }
-  const control = nodes.get(controlKeyOf(dialog, event.target));
-  const flags = control ? Number(control.dataset.flags) : ControlFlag.WindowMenu;
+  const control = controls.get(controlKeyOf(dialog, event.target));
+  const flags = control ? Number(control.element.dataset.flags) : ControlFlag.WindowMenu;
   if (flags & ControlFlag.OwnMenu) return;
   event.preventDefault();
   if (flags & ControlFlag.WindowMenu)
@@ -1112,8 +1229,8 @@ document.addEventListener('mousedown', (event) => {
   }
   const dialog = active();
   if (!dialog || menu) return;
-  const control = nodes.get(controlKeyOf(dialog, event.target));
-  if (!control || control instanceof HTMLLabelElement || control instanceof HTMLImageElement) event.preventDefault();
+  const control = controls.get(controlKeyOf(dialog, event.target));
+  if (!control || !control.kind.pointer) event.preventDefault();
 }, true);
 
 // The browser holds the focus inside a modal window; the main window, and
@@ -1127,19 +1244,22 @@ document.addEventListener('focusin', (event) => {
     return;
   }
   dialog.lastFocus = focusTarget(target);
-  // Which button then looks like the default one is the program's to say.
-  post({ kind: EventKind.Focus, dialog: dialog.key, control: controlKeyOf(dialog, event.target) });
+  // Which button then looks like the default one, as the program worked
+  // it out for each control when it made it.
+  const control = controlKeyOf(dialog, target);
+  showDefaultButton(dialog, dialog.looks.get(control) ?? dialog.looks.get(0) ?? 0);
 });
 
+// Gives the default button's look to the button `buttonKey` alone (0: to none).
 /**
- * @param {number} dialogKey
+ * @param {Dialog} dialog
  * @param {number} buttonKey
  */
-export function showDefaultButton(dialogKey, buttonKey) {
-  const dialog = dialogByKey(dialogKey);
-  if (!dialog) return;
-  for (const button of dialog.frame.querySelectorAll(/** @type {'button'} */ ('.zk-button')))
-    button.classList.toggle('zk-default', Number(button.dataset.key) === buttonKey);
+function showDefaultButton(dialog, buttonKey) {
+  for (const [key, control] of controls) {
+    if (control.kind === ButtonKind && dialog.frame.contains(control.element))
+      control.element.classList.toggle('zk-default', key === buttonKey);
+  }
 }
 
 /** @param {number} [code] */

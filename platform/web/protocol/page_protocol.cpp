@@ -98,8 +98,6 @@ const char* EventKindName(webdom::EventKind kind)
             return "Menu";
         case webdom::EventKind::SysCommand:
             return "SysCommand";
-        case webdom::EventKind::Focus:
-            return "Focus";
         case webdom::EventKind::Refusal:
             return "Refusal";
     }
