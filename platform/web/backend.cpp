@@ -6,6 +6,9 @@
 #include "platform/backend.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -57,8 +60,34 @@ struct Dialog final : common::DialogManager {
     }
     void OnEnd(int) override {}
     void ShowCaption(std::string_view text) override { webdom::SetText(key, text); }
-    void ShowText(std::size_t index, std::string_view text) override { webdom::SetText(KeyOf(index), text); }
-    std::string EditText(std::size_t index) const override { return webdom::GetText(KeyOf(index)); }
+    void ShowText(std::size_t index, std::string_view text) override
+    {
+        texts[index] = std::string(text);
+        webdom::SetText(KeyOf(index), text);
+    }
+    // Takes the edits' texts an event carries.
+    void TakeTexts(const webdom::Event& event)
+    {
+        const unsigned char* at = event.texts;
+        const unsigned char* end = at + (at ? event.textsLength : 0);
+        while (end - at >= 8) {
+            std::int32_t header[2];
+            std::memcpy(header, at, sizeof header);
+            const auto length = static_cast<std::size_t>(header[1]);
+            const std::size_t padded = (length + 3) & ~std::size_t{3};
+            if (static_cast<std::size_t>(end - at - 8) < padded)
+                break;
+            if (const auto index = IndexOfKey(header[0]))
+                texts[*index].assign(reinterpret_cast<const char*>(at + 8), length);
+            at += 8 + padded;
+        }
+    }
+    // An edit's text as the last event brought it, or as the program set it.
+    std::string EditText(std::size_t index) const override
+    {
+        const auto text = texts.find(index);
+        return text != texts.end() ? text->second : std::string(Template().items[index].text);
+    }
     void AddComboEntry(std::size_t index, std::string_view text) override { webdom::ComboAdd(KeyOf(index), text); }
     void ShowComboSelection(std::size_t index, int entry) override { webdom::ComboSelect(KeyOf(index), entry); }
     int ComboSelection(std::size_t index) const override { return webdom::ComboSelection(KeyOf(index)); }
@@ -83,8 +112,10 @@ struct Dialog final : common::DialogManager {
         while (!Ended()) {
             const webdom::Event event = webdom::WaitEvent();
             // Events queued for a window that a modal one now covers are dropped.
-            if (event.dialog == key)
+            if (event.dialog == key) {
+                TakeTexts(event);
                 HandleEvent(*this, event);
+            }
         }
     }
 
@@ -92,6 +123,8 @@ struct Dialog final : common::DialogManager {
     std::vector<std::unique_ptr<ListView>> lists;
     // The control last given the focus.
     std::optional<std::size_t> focused;
+    // The edits' texts, by index, as the page last told them or the program set them.
+    std::map<std::size_t, std::string> texts;
 };
 
 int g_nextKey = 1;

@@ -4,13 +4,15 @@
 
 #include <emscripten.h>
 
+#include <vector>
+
 // clang-format off
 // Each call goes to the page's calls, which the page hands the program
 // among its settings (zenkel-loader.js): `Module` is the program's own
 // object, not a global.
 EM_ASYNC_JS(void, zdom_wait_event, (webdom::Event* out), {
     const page = Module['page'];
-    page.storeEvent(HEAP32, out, await page.next());
+    page.storeEvent(wasmMemory, out, await page.next(), _zenkel_event_texts);
 });
 EM_JS(void, zdom_measure_font, (int pointSize, const char* text, int length, int* out), {
     const size = Module['page'].measureFont(pointSize, UTF8ToString(text, length));
@@ -40,12 +42,6 @@ EM_JS(void, zdom_set_favicon, (const unsigned char* data, int size), {
 EM_JS(void, zdom_set_text, (int key, const char* text, int length), {
     Module['page'].setText(key, UTF8ToString(text, length));
 });
-EM_JS(int, zdom_get_text, (int key, char* buffer, int capacity), {
-    const text = Module['page'].getText(key);
-    const needed = lengthBytesUTF8(text);
-    if (needed < capacity) stringToUTF8(text, buffer, capacity);
-    return needed;
-});
 EM_JS(void, zdom_combo_add, (int key, const char* text, int length), {
     Module['page'].comboAdd(key, UTF8ToString(text, length));
 });
@@ -70,6 +66,15 @@ EM_JS(void, zdom_use_place_rule, (), {
     });
 });
 // clang-format on
+
+// Room for `size` bytes of the edits' texts an event carries, which the page
+// writes there as the program takes the event; it stays until the next.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned char* zenkel_event_texts(int size)
+{
+    static std::vector<unsigned char> buffer;
+    buffer.resize(static_cast<std::size_t>(size));
+    return buffer.data();
+}
 
 // The dialog rules' place of a window over its owner, for the page's layout,
 // which measures the owner and the viewport whenever it lays windows out.
@@ -155,19 +160,6 @@ void SetFavicon(const unsigned char* data, std::size_t size)
 void SetText(int key, std::string_view text)
 {
     zdom_set_text(key, text.data(), Length(text));
-}
-
-std::string GetText(int key)
-{
-    std::string text(64, '\0');
-    for (;;) {
-        const int needed = zdom_get_text(key, text.data(), static_cast<int>(text.size()));
-        if (needed < static_cast<int>(text.size())) {
-            text.resize(static_cast<std::size_t>(needed));
-            return text;
-        }
-        text.resize(static_cast<std::size_t>(needed) + 1);
-    }
 }
 
 void ComboAdd(int key, std::string_view text)

@@ -20,6 +20,11 @@ namespace webdom {
 // character a digits-only edit refused, for the program to say where its
 // tip goes: `control` is the edit, `x` the caret's, from the edit's left
 // edge, and `width` and `height` the edit's size, all in its own pixels.
+// Every event carries the texts of its dialog's edits as they are when the
+// program takes it, so a handler reading a field (Recalc, Enter) finds its
+// text without asking the page: `texts` holds one entry an edit, the
+// control's key and the text's length in bytes (two 32-bit words), then
+// the text in UTF-8, padded to a whole word; `textsLength` is their size.
 enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4, Refusal = 5 };
 
 struct Event {
@@ -34,6 +39,8 @@ struct Event {
     int command;       // system command: its id
     int width;         // refusal: the edit's size
     int height;
+    const unsigned char* texts;  // the edits' texts (see above), in a buffer of the program's
+    int textsLength;
 };
 
 // Flags of CreateDialog and CreateControl as the page reads them.
@@ -86,8 +93,6 @@ void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned st
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size);
 void SetFavicon(const unsigned char* data, std::size_t size);
 void SetText(int key, std::string_view text);
-// The text of an edit as the user left it.
-std::string GetText(int key);
 void ComboAdd(int key, std::string_view text);
 void ComboSelect(int key, int index);
 int ComboSelection(int key);

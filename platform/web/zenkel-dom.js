@@ -127,17 +127,54 @@ export async function next() {
 }
 
 // Writes `event`'s fields into the program's record at `address` (a
-// webdom::Event), as 32-bit words.
+// webdom::Event), as 32-bit words, with the texts of its dialog's edits as
+// they are now, so that a handler reading a field finds its text there:
+// `allocate(size)` gives room for them in the program's memory, an entry an
+// edit (its key, the text's length in bytes, the UTF-8 text padded to a
+// whole word).
 /**
- * @param {Int32Array} heap
+ * @param {{ buffer: ArrayBufferLike }} memory
  * @param {number} address
  * @param {PageEvent} event
+ * @param {(size: number) => number} allocate
  */
-export function storeEvent(heap, address, event) {
-  const words = new Int32Array(heap.buffer);
+export function storeEvent(memory, address, event, allocate) {
+  const texts = [];
+  let size = 0;
+  for (const [key, control] of controls) {
+    if (!control.kind.getText || !isInDialog(control, event.dialog)) continue;
+    const bytes = encoder.encode(control.kind.getText(control.element));
+    texts.push({ key, bytes });
+    size += 8 + ((bytes.length + 3) & ~3);
+  }
+  // Taken after the allocation, which may grow the memory.
+  const at = size ? allocate(size) : 0;
+  const words = new Int32Array(memory.buffer);
+  const heap = new Uint8Array(memory.buffer);
+  let offset = at;
+  for (const { key, bytes } of texts) {
+    words[offset >> 2] = key;
+    words[(offset >> 2) + 1] = bytes.length;
+    heap.set(bytes, offset + 8);
+    offset += 8 + ((bytes.length + 3) & ~3);
+  }
+  /** @type {Record<string, number | boolean | undefined>} */
+  const record = { ...event, texts: at, textsLength: size };
   const fields = P.Event.fields;
-  for (const name of Object.keys(fields)) words[(address + fields[/** @type {keyof typeof fields} */ (name)]) >> 2] =
-      /** @type {Record<string, any>} */ (event)[name] | 0;
+  for (const name of Object.keys(fields))
+    words[(address + fields[/** @type {keyof typeof fields} */ (name)]) >> 2] = Number(record[name]) | 0;
+}
+
+const encoder = new TextEncoder();
+
+// Whether `control` is one of dialog `dialogKey`'s.
+/**
+ * @param {Control} control
+ * @param {number} dialogKey
+ */
+function isInDialog(control, dialogKey) {
+  const dialog = dialogByKey(dialogKey);
+  return dialog !== null && dialog.frame.contains(control.element);
 }
 
 // The `count` entries of the window menu at `address` (webdom::MenuEntry
@@ -889,12 +926,6 @@ function tipGoes(field) {
   if (tip.popover.matches(':popover-open')) tip.popover.hidePopover();
   if (tip.region) tip.region.textContent = '';
   tip.region = null;
-}
-
-/** @param {number} key */
-export function getText(key) {
-  const control = controls.get(key);
-  return control && control.kind.getText ? control.kind.getText(control.element) : '';
 }
 
 /**
