@@ -65,21 +65,26 @@ struct Dialog final : common::DialogManager {
         texts[index] = std::string(text);
         webdom::SetText(KeyOf(index), text);
     }
-    // Takes the edits' texts an event carries.
-    void TakeTexts(const webdom::Event& event)
+    // Takes the fields' values an event carries (webdom::Event::texts).
+    void TakeValues(const webdom::Event& event)
     {
         const unsigned char* at = event.texts;
         const unsigned char* end = at + (at ? event.textsLength : 0);
-        while (end - at >= 8) {
-            std::int32_t header[2];
-            std::memcpy(header, at, sizeof header);
-            const auto length = static_cast<std::size_t>(header[1]);
+        constexpr std::ptrdiff_t head = 3 * sizeof(std::int32_t);
+        while (end - at >= head) {
+            std::int32_t words[3];
+            std::memcpy(words, at, sizeof words);
+            const auto length = static_cast<std::size_t>(words[2]);
             const std::size_t padded = (length + 3) & ~std::size_t{3};
-            if (static_cast<std::size_t>(end - at - 8) < padded)
+            if (static_cast<std::size_t>(end - at - head) < padded)
                 break;
-            if (const auto index = IndexOfKey(header[0]))
-                texts[*index].assign(reinterpret_cast<const char*>(at + 8), length);
-            at += 8 + padded;
+            if (const auto index = IndexOfKey(words[0])) {
+                if (Template().items[*index].controlClass == ControlClass::ComboBox)
+                    selections[*index] = words[1];
+                else
+                    texts[*index].assign(reinterpret_cast<const char*>(at + head), length);
+            }
+            at += head + static_cast<std::ptrdiff_t>(padded);
         }
     }
     // An edit's text as the last event brought it, or as the program set it.
@@ -89,8 +94,17 @@ struct Dialog final : common::DialogManager {
         return text != texts.end() ? text->second : std::string(Template().items[index].text);
     }
     void AddComboEntry(std::size_t index, std::string_view text) override { webdom::ComboAdd(KeyOf(index), text); }
-    void ShowComboSelection(std::size_t index, int entry) override { webdom::ComboSelect(KeyOf(index), entry); }
-    int ComboSelection(std::size_t index) const override { return webdom::ComboSelection(KeyOf(index)); }
+    void ShowComboSelection(std::size_t index, int entry) override
+    {
+        selections[index] = entry;
+        webdom::ComboSelect(KeyOf(index), entry);
+    }
+    // A combo box's chosen entry as the last event brought it, or as the program set it.
+    int ComboSelection(std::size_t index) const override
+    {
+        const auto entry = selections.find(index);
+        return entry != selections.end() ? entry->second : -1;
+    }
 
     void FocusControl(std::size_t index, bool, bool selectAll) override
     {
@@ -113,7 +127,7 @@ struct Dialog final : common::DialogManager {
             const webdom::Event event = webdom::WaitEvent();
             // Events queued for a window that a modal one now covers are dropped.
             if (event.dialog == key) {
-                TakeTexts(event);
+                TakeValues(event);
                 HandleEvent(*this, event);
             }
         }
@@ -123,8 +137,10 @@ struct Dialog final : common::DialogManager {
     std::vector<std::unique_ptr<ListView>> lists;
     // The control last given the focus.
     std::optional<std::size_t> focused;
-    // The edits' texts, by index, as the page last told them or the program set them.
+    // The edits' texts and the combo boxes' chosen entries, by index, as the
+    // page last told them or the program set them.
     std::map<std::size_t, std::string> texts;
+    std::map<std::size_t, int> selections;
 };
 
 int g_nextKey = 1;

@@ -46,7 +46,6 @@ EM_JS(void, zdom_combo_add, (int key, const char* text, int length), {
     Module['page'].comboAdd(key, UTF8ToString(text, length));
 });
 EM_JS(void, zdom_combo_select, (int key, int index), { Module['page'].comboSelect(key, index); });
-EM_JS(int, zdom_combo_selection, (int key), { return Module['page'].comboSelection(key); });
 EM_JS(void, zdom_fill_list, (int key, const webdom::Grid* grid), { Module['page'].fillList(key, wasmMemory, grid); });
 EM_JS(void, zdom_focus, (int key, int selectAll), { Module['page'].focus(key, selectAll); });
 EM_JS(void, zdom_show_refusal_tip, (int key, int x, int y), { Module['page'].showRefusalTip(key, x, y); });
@@ -67,7 +66,7 @@ EM_JS(void, zdom_use_place_rule, (), {
 });
 // clang-format on
 
-// Room for `size` bytes of the edits' texts an event carries, which the page
+// Room for `size` bytes of the fields' values an event carries, which the page
 // writes there as the program takes the event; it stays until the next.
 extern "C" EMSCRIPTEN_KEEPALIVE unsigned char* zenkel_event_texts(int size)
 {
@@ -170,11 +169,6 @@ void ComboAdd(int key, std::string_view text)
 void ComboSelect(int key, int index)
 {
     zdom_combo_select(key, index);
-}
-
-int ComboSelection(int key)
-{
-    return zdom_combo_selection(key);
 }
 
 void FillList(int key, const Grid& grid)

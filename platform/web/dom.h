@@ -20,11 +20,13 @@ namespace webdom {
 // character a digits-only edit refused, for the program to say where its
 // tip goes: `control` is the edit, `x` the caret's, from the edit's left
 // edge, and `width` and `height` the edit's size, all in its own pixels.
-// Every event carries the texts of its dialog's edits as they are when the
-// program takes it, so a handler reading a field (Recalc, Enter) finds its
-// text without asking the page: `texts` holds one entry an edit, the
-// control's key and the text's length in bytes (two 32-bit words), then
-// the text in UTF-8, padded to a whole word; `textsLength` is their size.
+// Every event carries the values of its dialog's fields as they are when
+// the program takes it, so a handler reading a field (Recalc, Enter, a
+// choice in a drop-down list) finds its value without asking the page:
+// `texts` holds one entry a field, three 32-bit words (the control's key,
+// the chosen entry of a combo box, the length in bytes of an edit's text)
+// and then the text in UTF-8, padded to a whole word; `textsLength` is
+// their size.
 enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4, Refusal = 5 };
 
 struct Event {
@@ -39,7 +41,7 @@ struct Event {
     int command;       // system command: its id
     int width;         // refusal: the edit's size
     int height;
-    const unsigned char* texts;  // the edits' texts (see above), in a buffer of the program's
+    const unsigned char* texts;  // the fields' values (see above), in a buffer of the program's
     int textsLength;
 };
 
@@ -95,7 +97,6 @@ void SetFavicon(const unsigned char* data, std::size_t size);
 void SetText(int key, std::string_view text);
 void ComboAdd(int key, std::string_view text);
 void ComboSelect(int key, int index);
-int ComboSelection(int key);
 // The whole grid as the list store keeps it: one UTF-8 buffer and where
 // each cell's text lies in it. The page reads the record during the call,
 // and the cells in place as they come into view, until the next FillList of

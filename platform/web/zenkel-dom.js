@@ -127,11 +127,11 @@ export async function next() {
 }
 
 // Writes `event`'s fields into the program's record at `address` (a
-// webdom::Event), as 32-bit words, with the texts of its dialog's edits as
-// they are now, so that a handler reading a field finds its text there:
-// `allocate(size)` gives room for them in the program's memory, an entry an
-// edit (its key, the text's length in bytes, the UTF-8 text padded to a
-// whole word).
+// webdom::Event), as 32-bit words, with the values of its dialog's fields
+// as they are now, so that a handler reading a field finds its value there:
+// `allocate(size)` gives room for them in the program's memory, an entry a
+// field (its key, a combo box's chosen entry, an edit's text's length in
+// bytes, then the UTF-8 text padded to a whole word).
 /**
  * @param {{ buffer: ArrayBufferLike }} memory
  * @param {number} address
@@ -139,24 +139,27 @@ export async function next() {
  * @param {(size: number) => number} allocate
  */
 export function storeEvent(memory, address, event, allocate) {
-  const texts = [];
+  const values = [];
   let size = 0;
   for (const [key, control] of controls) {
-    if (!control.kind.getText || !isInDialog(control, event.dialog)) continue;
-    const bytes = encoder.encode(control.kind.getText(control.element));
-    texts.push({ key, bytes });
-    size += 8 + ((bytes.length + 3) & ~3);
+    const kind = control.kind;
+    if (!(kind.getText || kind.getChoice) || !isInDialog(control, event.dialog)) continue;
+    const bytes = encoder.encode(kind.getText ? kind.getText(control.element) : '');
+    const choice = kind.getChoice ? kind.getChoice(control.element) : 0;
+    values.push({ key, choice, bytes });
+    size += 12 + ((bytes.length + 3) & ~3);
   }
   // Taken after the allocation, which may grow the memory.
   const at = size ? allocate(size) : 0;
   const words = new Int32Array(memory.buffer);
   const heap = new Uint8Array(memory.buffer);
   let offset = at;
-  for (const { key, bytes } of texts) {
+  for (const { key, choice, bytes } of values) {
     words[offset >> 2] = key;
-    words[(offset >> 2) + 1] = bytes.length;
-    heap.set(bytes, offset + 8);
-    offset += 8 + ((bytes.length + 3) & ~3);
+    words[(offset >> 2) + 1] = choice;
+    words[(offset >> 2) + 2] = bytes.length;
+    heap.set(bytes, offset + 12);
+    offset += 12 + ((bytes.length + 3) & ~3);
   }
   /** @type {Record<string, number | boolean | undefined>} */
   const record = { ...event, texts: at, textsLength: size };
@@ -541,7 +544,8 @@ export function destroyDialog(key) {
  * @typedef {object} ControlKind
  * @property {(made: Made) => HTMLElement} make
  * @property {(element: HTMLElement, text: string) => void} setText
- * @property {(element: HTMLElement) => string} [getText]
+ * @property {(element: HTMLElement) => string} [getText] an edit's text, which events carry
+ * @property {(element: HTMLElement) => number} [getChoice] a combo box's chosen entry, which events carry
  * @property {(element: HTMLElement, selectAll: boolean) => void} [focus] when not the element's own focus()
  * @property {(element: HTMLElement) => HTMLElement | null} named the element that takes the control's name
  * @property {boolean} field a control to fill in or choose in: its window is not described by its texts
@@ -664,6 +668,7 @@ const ComboBoxKind = {
     return select;
   },
   setText() {},
+  getChoice: (element) => /** @type {HTMLSelectElement} */ (element).selectedIndex,
   named: (element) => element,
   field: true,
   labelled: true,
@@ -946,11 +951,6 @@ export function comboAdd(key, text) {
  */
 export function comboSelect(key, index) {
   comboBox(key).selectedIndex = index;
-}
-
-/** @param {number} key */
-export function comboSelection(key) {
-  return comboBox(key).selectedIndex;
 }
 
 // The <select> of combo box `key`, which the program knows to be one.
