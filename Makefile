@@ -16,7 +16,7 @@ deb:
 	cmake --preset release -DZENKEL_GUI=ON
 	cmake --build --preset release -j $(JOBS) --target package
 
-# The page: build/web/index.html with zenkel-dom.js, zenkel.js and zenkel.wasm beside it.
+# The page: build/web/index.html with zenkel-start.js, zenkel.js and zenkel.wasm beside it.
 web:
 	scripts/deps.sh web
 	cmake --preset web -DZENKEL_WERROR=ON

@@ -14,7 +14,7 @@ lintian wixl msitools zip unzip orca qt6-gtk-platformtheme" ;;
     *) echo "usage: $0 run|deb|test|web" >&2; exit 2 ;;
 esac
 # The WebAssembly tests and the page's: emscripten, chromium, node, and npm
-# for the page tests' modules. A node or npm already on the PATH, Debian's or
+# for the page's build tools (esbuild, TypeScript) and its tests' modules. A node or npm already on the PATH, Debian's or
 # not, is used as it is; only a missing command is installed.
 case "${1:-test}" in
     test|web)

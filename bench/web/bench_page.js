@@ -243,13 +243,13 @@ async function main() {
         `${held.answer} ms after the release (limit 1000) ${verdict(held.answer <= 1000)}`);
       row(`answer after 500 held Enter repeats (${size.name})`, `${held.answer} ms`, '-', '<= 1000 ms', held.answer <= 1000);
     }
-    // What the page loads, served (zenkel.wasm on its own) and opened from
-    // disk (the WebAssembly inside zenkel-wasm.js): the page's own files in
-    // its folder, whatever the build names them.
+    // What the page loads, served (zenkel.js, and zenkel.wasm on its own)
+    // and opened from disk (zenkel-wasm.js, the same with the WebAssembly
+    // inside): the page's own files in its folder, whatever the build names them.
     const own = fs.readdirSync(path.dirname(page)).filter((name) => /\.(html|css|js|wasm)$/.test(name) &&
       !/^zenkel-cli\./.test(name) && name !== 'service-worker.js');
     const served = own.filter((name) => name !== 'zenkel-wasm.js');
-    const fromDisk = own.filter((name) => !name.endsWith('.wasm'));
+    const fromDisk = own.filter((name) => !name.endsWith('.wasm') && name !== 'zenkel.js');
     for (const [how, files] of [['served', served], ['from disk', fromDisk]]) {
       const sizes = files.map((name) => {
         const bytes = fs.readFileSync(path.join(path.dirname(page), name));

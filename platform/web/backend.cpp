@@ -6,6 +6,9 @@
 #include "platform/backend.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -57,11 +60,51 @@ struct Dialog final : common::DialogManager {
     }
     void OnEnd(int) override {}
     void ShowCaption(std::string_view text) override { webdom::SetText(key, text); }
-    void ShowText(std::size_t index, std::string_view text) override { webdom::SetText(KeyOf(index), text); }
-    std::string EditText(std::size_t index) const override { return webdom::GetText(KeyOf(index)); }
+    void ShowText(std::size_t index, std::string_view text) override
+    {
+        texts[index] = std::string(text);
+        webdom::SetText(KeyOf(index), text);
+    }
+    // Takes the fields' values an event carries (webdom::Event::texts).
+    void TakeValues(const webdom::Event& event)
+    {
+        const unsigned char* at = event.texts;
+        const unsigned char* end = at + (at ? event.textsLength : 0);
+        constexpr std::ptrdiff_t head = 3 * sizeof(std::int32_t);
+        while (end - at >= head) {
+            std::int32_t words[3];
+            std::memcpy(words, at, sizeof words);
+            const auto length = static_cast<std::size_t>(words[2]);
+            const std::size_t padded = (length + 3) & ~std::size_t{3};
+            if (static_cast<std::size_t>(end - at - head) < padded)
+                break;
+            if (const auto index = IndexOfKey(words[0])) {
+                if (Template().items[*index].controlClass == ControlClass::ComboBox)
+                    selections[*index] = words[1];
+                else
+                    texts[*index].assign(reinterpret_cast<const char*>(at + head), length);
+            }
+            at += head + static_cast<std::ptrdiff_t>(padded);
+        }
+    }
+    // An edit's text as the last event brought it, or as the program set it.
+    std::string EditText(std::size_t index) const override
+    {
+        const auto text = texts.find(index);
+        return text != texts.end() ? text->second : std::string(Template().items[index].text);
+    }
     void AddComboEntry(std::size_t index, std::string_view text) override { webdom::ComboAdd(KeyOf(index), text); }
-    void ShowComboSelection(std::size_t index, int entry) override { webdom::ComboSelect(KeyOf(index), entry); }
-    int ComboSelection(std::size_t index) const override { return webdom::ComboSelection(KeyOf(index)); }
+    void ShowComboSelection(std::size_t index, int entry) override
+    {
+        selections[index] = entry;
+        webdom::ComboSelect(KeyOf(index), entry);
+    }
+    // A combo box's chosen entry as the last event brought it, or as the program set it.
+    int ComboSelection(std::size_t index) const override
+    {
+        const auto entry = selections.find(index);
+        return entry != selections.end() ? entry->second : -1;
+    }
 
     void FocusControl(std::size_t index, bool, bool selectAll) override
     {
@@ -69,10 +112,9 @@ struct Dialog final : common::DialogManager {
         focused = index;
     }
     std::optional<std::size_t> FocusedControl() const override { return focused; }
-    void ShowDefaultButtonLook(std::optional<std::size_t> button) override
-    {
-        webdom::ShowDefaultButton(key, button ? KeyOf(*button) : 0);
-    }
+    // The page changes the look as the focus moves, from the buttons it was
+    // given with each control (CreateDom).
+    void ShowDefaultButtonLook(std::optional<std::size_t>) override {}
     // Opened by keyboard: under the caption, its first entry selected.
     void OpenWindowMenu() override { OpenSystemMenu(*this, -1, -1); }
     void StartMove() override { webdom::StartMove(key); }
@@ -84,15 +126,21 @@ struct Dialog final : common::DialogManager {
         while (!Ended()) {
             const webdom::Event event = webdom::WaitEvent();
             // Events queued for a window that a modal one now covers are dropped.
-            if (event.dialog == key)
+            if (event.dialog == key) {
+                TakeValues(event);
                 HandleEvent(*this, event);
+            }
         }
     }
 
     int key;
     std::vector<std::unique_ptr<ListView>> lists;
-    // The control the page last said has the focus, or the one last given it.
+    // The control last given the focus.
     std::optional<std::size_t> focused;
+    // The edits' texts and the combo boxes' chosen entries, by index, as the
+    // page last told them or the program set them.
+    std::map<std::size_t, std::string> texts;
+    std::map<std::size_t, int> selections;
 };
 
 int g_nextKey = 1;
@@ -140,9 +188,14 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
 {
     const DialogTemplate& tmpl = dialog.Template();
     const std::size_t defaultButton = common::DefaultButton(tmpl.items).value_or(tmpl.items.size());
+    // The button that looks like the default one while `focused` has the focus, by its key.
+    const auto lookKey = [&](std::optional<std::size_t> focused) {
+        const auto button = common::DefaultButtonLook(tmpl.items, focused);
+        return button ? dialog.KeyOf(*button) : 0;
+    };
     webdom::CreateDialog(dialog.key, parent ? parent->key : 0, tmpl.id, tmpl.caption, PixelsX(tmpl.cx),
                          PixelsY(tmpl.cy), (tmpl.style & WS_SYSMENU) != 0, (tmpl.exStyle & WS_EX_APPWINDOW) != 0,
-                         KeysTaken(tmpl.items, std::nullopt));
+                         KeysTaken(tmpl.items, std::nullopt), lookKey(std::nullopt));
     const auto templateText = [&](std::size_t label) { return tmpl.items[label].text; };
     // A control's far edges are mapped like its near ones, so controls that
     // meet in the template meet on the page instead of overlapping a pixel.
@@ -162,7 +215,7 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
         const int height = traits.heightIncludesList ? 0 : PixelsY(item.y + item.cy) - PixelsY(item.y);
         webdom::CreateControl(dialog.key, dialog.KeyOf(i), static_cast<int>(item.controlClass), item.id, item.style,
                               item.text, PixelsX(item.x), PixelsY(item.y), PixelsX(item.x + item.cx) - PixelsX(item.x),
-                              height, name, flags, KeysTaken(tmpl.items, i));
+                              height, name, flags, KeysTaken(tmpl.items, i), lookKey(i));
         if (traits.picture != common::Picture::None) {
             const auto bytes = FindResourceData(icon ? ResourceKind::Icon : ResourceKind::Bitmap, item.imageId);
             if (!bytes.empty())
@@ -227,11 +280,6 @@ void HandleEvent(Dialog& dialog, const webdom::Event& event)
             break;
         case webdom::EventKind::SysCommand:
             dialog.DoSystemCommand(static_cast<UINT_PTR>(event.command));
-            break;
-        case webdom::EventKind::Focus:
-            // A push button with the focus looks like the default one, as Enter presses it.
-            dialog.focused = dialog.IndexOfKey(event.control);
-            dialog.UpdateDefaultButtonLook();
             break;
         case webdom::EventKind::Refusal:
             // The page measured the field and its caret; where the tip goes is the dialog manager's rule.

@@ -20,7 +20,14 @@ namespace webdom {
 // character a digits-only edit refused, for the program to say where its
 // tip goes: `control` is the edit, `x` the caret's, from the edit's left
 // edge, and `width` and `height` the edit's size, all in its own pixels.
-enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4, Focus = 5, Refusal = 6 };
+// Every event carries the values of its dialog's fields as they are when
+// the program takes it, so a handler reading a field (Recalc, Enter, a
+// choice in a drop-down list) finds its value without asking the page:
+// `texts` holds one entry a field, three 32-bit words (the control's key,
+// the chosen entry of a combo box, the length in bytes of an edit's text)
+// and then the text in UTF-8, padded to a whole word; `textsLength` is
+// their size.
+enum class EventKind { Command = 1, Key = 2, Menu = 3, SysCommand = 4, Refusal = 5 };
 
 struct Event {
     EventKind kind;
@@ -28,12 +35,14 @@ struct Event {
     int id;            // command: the control's id
     int notification;  // command: the notification code
     common::Key key;   // key: which key, as the dialog manager tells keys apart
-    int control;       // key: key of the focused control, 0 for none; focus: the control that took it
+    int control;       // key: key of the focused control, 0 for none; refusal: the edit
     int modifiers;     // key: the modifiers held, common::KeyModifier bits
     int x, y;          // menu: where it opens, in page pixels; -1, -1 under the caption
     int command;       // system command: its id
     int width;         // refusal: the edit's size
     int height;
+    const unsigned char* texts;  // the fields' values (see above), in a buffer of the program's
+    int textsLength;
 };
 
 // Flags of CreateDialog and CreateControl as the page reads them.
@@ -72,20 +81,22 @@ Event WaitEvent();
 // The advance of `text` and the line height, in pixels, in the dialog font.
 void MeasureFont(int pointSize, std::string_view text, int* width, int* height);
 
+// `lookKey` is the button that looks like the default one while the dialog
+// itself, or the control, has the focus (common::DefaultButtonLook; 0:
+// none): worked out in advance, as the key tables are, so the page changes
+// the look as the focus moves without asking the program.
 void CreateDialog(int key, int parentKey, int templateId, std::string_view caption, int width, int height,
-                  bool closeButton, bool appWindow, const KeyTable& keys);
+                  bool closeButton, bool appWindow, const KeyTable& keys, int lookKey);
 void DestroyDialog(int key);
 // A height of 0 leaves the control the height the page draws it at.
 void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned style, std::string_view text, int x,
-                   int y, int width, int height, std::string_view name, unsigned flags, const KeyTable& keys);
+                   int y, int width, int height, std::string_view name, unsigned flags, const KeyTable& keys,
+                   int lookKey);
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size);
 void SetFavicon(const unsigned char* data, std::size_t size);
 void SetText(int key, std::string_view text);
-// The text of an edit as the user left it.
-std::string GetText(int key);
 void ComboAdd(int key, std::string_view text);
 void ComboSelect(int key, int index);
-int ComboSelection(int key);
 // The whole grid as the list store keeps it: one UTF-8 buffer and where
 // each cell's text lies in it. The page reads the record during the call,
 // and the cells in place as they come into view, until the next FillList of
@@ -117,8 +128,6 @@ void Focus(int key, bool selectAll);
 // The page takes its words and how long it stays from the generated
 // protocol, where common::RefusalTitle and the rest are written.
 void ShowRefusalTip(int key, int x, int y);
-// Gives the default button's look to button `buttonKey` alone (0: to none).
-void ShowDefaultButton(int dialogKey, int buttonKey);
 // One entry of the window menu; a separator has no text.
 struct MenuEntry {
     int command;

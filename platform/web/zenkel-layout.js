@@ -1,3 +1,4 @@
+// @ts-check
 // Where the page's windows go and how big they are drawn. On a screen at
 // least as wide as the main window, every window is its template: controls
 // at their places in dialog units, scaled as a whole only as far as it takes
@@ -6,237 +7,297 @@
 // window fills the width: its controls keep their order, each row of the
 // template that fits stays a row and shares the width as the template
 // shares it, and fields, buttons and lists are tall enough for a finger.
-'use strict';
 
-var ZenkelLayout = (function () {
-  const TARGET = 24; // px, the smallest target a pointer is asked to hit
-  const FINGER = 44; // px, the height of a control on a narrow screen
-  const GAP = 8; // px between controls on a narrow screen
-  const FOOTER = 24; // px, the page's footer under the windows
+const TARGET = 24; // px, the smallest target a pointer is asked to hit
+const FINGER = 44; // px, the height of a control on a narrow screen
+const GAP = 8; // px between controls on a narrow screen
+const FOOTER = 24; // px, the page's footer under the windows
 
-  const dialogs = []; // as ZenkelDom keeps them, outermost first
-  // The program's rule for where a window opens over its owner: (owner,
-  // width, height, screen) to [left, top], rectangles as [left, top, right, bottom].
-  let placeOver = null;
-  let narrow = false;
-  let pending = false;
+/**
+ * What the layout keeps of a window, beside what zenkel-dom.js keeps.
+ * @typedef {object} Placement
+ * @property {Dialog | null} parent the owner, null for the main window
+ * @property {LaidControl[]} controls in template order
+ * @property {boolean} auto placed by the page, until the user moves it
+ * @property {number} left page pixels
+ * @property {number} top
+ * @property {number} [scale] the template's, once laid out
+ * @property {number} [wideWidth] the main window's width drawn as its template
+ * @property {boolean} [placedNarrow]
+ */
+/** @typedef {import('./zenkel-dom.js').Dialog} Dialog */
+/** @typedef {{ element: HTMLElement, rect: Rect }} LaidControl */
+/** @typedef {{ x: number, y: number, width: number, height: number }} Rect */
+/**
+ * The program's rule for where a window opens over its owner: (owner,
+ * width, height, screen) to [left, top], rectangles as [left, top, right, bottom].
+ * @typedef {(owner: number[], width: number, height: number, screen: number[]) => number[]} PlaceRule
+ */
 
-  function px(value) {
-    return value + 'px';
-  }
+/** @type {Dialog[]} */
+const dialogs = []; // as ZenkelDom keeps them, outermost first
+// The program's rule for where a window opens over its owner: (owner,
+// width, height, screen) to [left, top], rectangles as [left, top, right, bottom].
+/** @type {PlaceRule | null} */
+let placeOver = null;
+let narrow = false;
+let pending = false;
 
-  function viewportWidth() {
-    return document.documentElement.clientWidth;
-  }
+/** @param {number} value */
+function px(value) {
+  return value + 'px';
+}
 
-  function viewportHeight() {
-    return window.innerHeight;
-  }
+function viewportWidth() {
+  return document.documentElement.clientWidth;
+}
 
-  // The controls the user reaches by Tab or pointer; the caption's buttons
-  // are left out, as they are not in the tab order.
-  function targets(dialog) {
-    return dialog.controls.filter((c) => c.element.matches('button, input, select, .zk-list'));
-  }
+function viewportHeight() {
+  return window.innerHeight;
+}
 
-  // The smallest scale (in steps of 1/100) at which every target is at least
-  // TARGET pixels both ways, or an undersized target's circle of that
-  // diameter touches neither another target nor another such circle.
-  function targetScale(dialog) {
-    const rects = targets(dialog).map((c) => c.rect);
-    for (let step = 100; step < 200; step++) {
-      const scale = step / 100;
-      const boxes = rects.map((r) => ({
-        x: r.x * scale, y: r.y * scale, w: r.width * scale, h: r.height * scale,
-      }));
-      const small = boxes.filter((b) => b.w < TARGET || b.h < TARGET);
-      const clear = small.every((b) => {
-        const cx = b.x + b.w / 2;
-        const cy = b.y + b.h / 2;
-        return boxes.every((o) => {
-          if (o === b) return true;
-          const dx = Math.max(o.x - cx, 0, cx - (o.x + o.w));
-          const dy = Math.max(o.y - cy, 0, cy - (o.y + o.h));
-          if (dx * dx + dy * dy < (TARGET / 2) * (TARGET / 2)) return false;
-          if (small.includes(o)) return Math.hypot(o.x + o.w / 2 - cx, o.y + o.h / 2 - cy) >= TARGET;
-          return true;
-        });
+// The controls the user reaches by Tab or pointer; the caption's buttons
+// are left out, as they are not in the tab order.
+/** @param {Dialog} dialog */
+function targets(dialog) {
+  return dialog.controls.filter((c) => c.element.matches('button, input, select, .zk-list'));
+}
+
+// The smallest scale (in steps of 1/100) at which every target is at least
+// TARGET pixels both ways, or an undersized target's circle of that
+// diameter touches neither another target nor another such circle.
+/** @param {Dialog} dialog */
+function targetScale(dialog) {
+  const rects = targets(dialog).map((c) => c.rect);
+  for (let step = 100; step < 200; step++) {
+    const scale = step / 100;
+    const boxes = rects.map((r) => ({
+      x: r.x * scale, y: r.y * scale, w: r.width * scale, h: r.height * scale,
+    }));
+    const small = boxes.filter((b) => b.w < TARGET || b.h < TARGET);
+    const clear = small.every((b) => {
+      const cx = b.x + b.w / 2;
+      const cy = b.y + b.h / 2;
+      return boxes.every((o) => {
+        if (o === b) return true;
+        const dx = Math.max(o.x - cx, 0, cx - (o.x + o.w));
+        const dy = Math.max(o.y - cy, 0, cy - (o.y + o.h));
+        if (dx * dx + dy * dy < (TARGET / 2) * (TARGET / 2)) return false;
+        if (small.includes(o)) return Math.hypot(o.x + o.w / 2 - cx, o.y + o.h / 2 - cy) >= TARGET;
+        return true;
       });
-      if (clear) return scale;
-    }
-    return 2;
+    });
+    if (clear) return scale;
   }
+  return 2;
+}
 
-  // Rows of the template: a control starts a new row unless its band of
-  // the template overlaps at least half of that of the control before it.
-  // A row break (seen only on a narrow screen) goes before each new row.
-  // In its row each control grows by its template width, so the row shares
-  // the screen's width as the template shares its own; texts in a row with
-  // others stay on one line, and a row whose texts cannot fit wraps.
-  function assignRows(dialog) {
-    let count = 0;
-    let previous = null;
-    const rows = [];
-    for (const control of dialog.controls) {
-      const r = control.rect;
-      if (previous) {
-        const overlap = Math.min(r.y + r.height, previous.y + previous.height) - Math.max(r.y, previous.y);
-        if (overlap < Math.min(r.height, previous.height) / 2) {
-          const rowBreak = document.createElement('span');
-          rowBreak.className = 'zk-row-break';
-          rowBreak.setAttribute('aria-hidden', 'true');
-          dialog.client.insertBefore(rowBreak, control.element);
-          rows.push(count);
-          count = 0;
-        }
-      }
-      control.element.style.setProperty('--zk-grow', String(Math.max(1, r.width)));
-      count++;
-      previous = r;
-    }
-    rows.push(count);
-    let index = 0;
-    for (const size of rows) {
-      for (let i = 0; i < size; i++) dialog.controls[index++].element.classList.toggle('zk-in-row', size > 1);
-    }
-  }
-
-  function setNarrow(value) {
-    narrow = value;
-    document.documentElement.style.setProperty('--zk-narrow', value ? '1' : '0');
-  }
-
-  function clamp(value, low, high) {
-    return Math.max(low, Math.min(value, high));
-  }
-
-  // The page coordinate of the viewport's top edge.
-  function viewportTop() {
-    return window.scrollY;
-  }
-
-  function place(dialog) {
-    const frame = dialog.frame;
-    const width = frame.offsetWidth;
-    const height = frame.offsetHeight;
-    let left = dialog.left;
-    let top = dialog.top;
-    if (narrow) {
-      // An owned window opens at the top of the screen and then stays, so
-      // the page scrolls under a tall one (a phone resizes the viewport as
-      // its address bar comes and goes); it comes back if it left the screen.
-      left = 0;
-      const away = top > viewportTop() + viewportHeight() || top + height < viewportTop();
-      if (dialog.auto && (!dialog.placedNarrow || away)) top = dialog.parent ? viewportTop() : 0;
-      dialog.placedNarrow = true;
-    } else if (dialog.auto) {
-      dialog.placedNarrow = false;
-      if (dialog.parent) {
-        // Over its owner and within the viewport, as the program places it.
-        const box = dialog.parent.frame.getBoundingClientRect();
-        const [x, y] = [window.scrollX, window.scrollY];
-        const owner = [box.left + x, box.top + y, box.right + x, box.bottom + y].map(Math.round);
-        [left, top] = placeOver(owner, width, height, [x, y, x + viewportWidth(), y + viewportHeight()]);
-      } else {
-        left = (viewportWidth() - width) / 2;
-        top = 24;
+// Rows of the template: a control starts a new row unless its band of
+// the template overlaps at least half of that of the control before it.
+// A row break (seen only on a narrow screen) goes before each new row.
+// In its row each control grows by its template width, so the row shares
+// the screen's width as the template shares its own; texts in a row with
+// others stay on one line, and a row whose texts cannot fit wraps.
+/** @param {Dialog} dialog */
+function assignRows(dialog) {
+  let count = 0;
+  let previous = null;
+  const rows = [];
+  for (const control of dialog.controls) {
+    const r = control.rect;
+    if (previous) {
+      const overlap = Math.min(r.y + r.height, previous.y + previous.height) - Math.max(r.y, previous.y);
+      if (overlap < Math.min(r.height, previous.height) / 2) {
+        const rowBreak = document.createElement('span');
+        rowBreak.className = 'zk-row-break';
+        rowBreak.setAttribute('aria-hidden', 'true');
+        dialog.client.insertBefore(rowBreak, control.element);
+        rows.push(count);
+        count = 0;
       }
     }
-    // Whatever the viewport did since, the window stays in view.
-    left = clamp(left, 0, Math.max(0, viewportWidth() - width));
-    top = Math.max(0, top);
-    dialog.left = Math.round(left);
-    dialog.top = Math.round(top);
-    frame.style.left = px(dialog.left);
-    frame.style.top = px(dialog.top);
+    control.element.style.setProperty('--zk-grow', String(Math.max(1, r.width)));
+    count++;
+    previous = r;
   }
+  rows.push(count);
+  let index = 0;
+  for (const size of rows) {
+    for (let i = 0; i < size; i++) dialog.controls[index++].element.classList.toggle('zk-in-row', size > 1);
+  }
+}
 
-  // On a narrow screen a list takes the height the rest of its window
-  // leaves of the smallest viewport, the one with the address bar shown, so
-  // the grid does not change size while the bar comes and goes.
-  function fitLists(dialog) {
-    for (const control of dialog.controls) {
-      if (!control.element.classList.contains('zk-list')) continue;
-      const element = control.element;
-      if (!narrow) {
-        element.style.removeProperty('--zk-list-height');
-        continue;
-      }
-      const others = dialog.frame.offsetHeight - element.offsetHeight;
-      element.style.setProperty('--zk-list-height', `max(${6 * FINGER}px, 100svh - ${others + FOOTER + GAP}px)`);
+/** @param {boolean} value */
+function setNarrow(value) {
+  narrow = value;
+  document.documentElement.style.setProperty('--zk-narrow', value ? '1' : '0');
+}
+
+/**
+ * @param {number} value
+ * @param {number} low
+ * @param {number} high
+ */
+function clamp(value, low, high) {
+  return Math.max(low, Math.min(value, high));
+}
+
+// The page coordinate of the viewport's top edge.
+function viewportTop() {
+  return window.scrollY;
+}
+
+/** @param {Dialog} dialog */
+function place(dialog) {
+  const frame = dialog.frame;
+  const width = frame.offsetWidth;
+  const height = frame.offsetHeight;
+  let left = dialog.left;
+  let top = dialog.top;
+  if (narrow) {
+    // An owned window opens at the top of the screen and then stays, so
+    // the page scrolls under a tall one (a phone resizes the viewport as
+    // its address bar comes and goes); it comes back if it left the screen.
+    left = 0;
+    const away = top > viewportTop() + viewportHeight() || top + height < viewportTop();
+    if (dialog.auto && (!dialog.placedNarrow || away)) top = dialog.parent ? viewportTop() : 0;
+    dialog.placedNarrow = true;
+  } else if (dialog.auto) {
+    dialog.placedNarrow = false;
+    if (dialog.parent) {
+      // Over its owner and within the viewport, as the program places it.
+      const box = dialog.parent.frame.getBoundingClientRect();
+      const [x, y] = [window.scrollX, window.scrollY];
+      const owner = [box.left + x, box.top + y, box.right + x, box.bottom + y].map(Math.round);
+      [left, top] = /** @type {PlaceRule} */ (placeOver)(owner, width, height, [x, y, x + viewportWidth(), y + viewportHeight()]);
+    } else {
+      left = (viewportWidth() - width) / 2;
+      top = 24;
     }
   }
+  // Whatever the viewport did since, the window stays in view.
+  left = clamp(left, 0, Math.max(0, viewportWidth() - width));
+  top = Math.max(0, top);
+  dialog.left = Math.round(left);
+  dialog.top = Math.round(top);
+  frame.style.left = px(dialog.left);
+  frame.style.top = px(dialog.top);
+}
 
-  function layout() {
-    pending = false;
-    const main = dialogs[0];
-    if (!main) return;
-    for (const dialog of dialogs) {
-      if (dialog.scale === undefined) {
-        dialog.scale = targetScale(dialog);
-        dialog.frame.style.setProperty('--zk-scale', String(dialog.scale));
-        assignRows(dialog);
-      }
+// On a narrow screen a list takes the height the rest of its window
+// leaves of the smallest viewport, the one with the address bar shown, so
+// the grid does not change size while the bar comes and goes.
+/** @param {Dialog} dialog */
+function fitLists(dialog) {
+  for (const control of dialog.controls) {
+    if (!control.element.classList.contains('zk-list')) continue;
+    const element = control.element;
+    if (!narrow) {
+      element.style.removeProperty('--zk-list-height');
+      continue;
     }
-    // Narrow when the main window, drawn as its template, would not fit.
-    if (!main.wideWidth) {
-      setNarrow(false);
-      main.wideWidth = main.frame.offsetWidth;
-    }
-    setNarrow(viewportWidth() < main.wideWidth);
-    for (const dialog of dialogs) {
-      fitLists(dialog);
-      place(dialog);
+    const others = dialog.frame.offsetHeight - element.offsetHeight;
+    element.style.setProperty('--zk-list-height', `max(${6 * FINGER}px, 100svh - ${others + FOOTER + GAP}px)`);
+  }
+}
+
+function layout() {
+  pending = false;
+  const main = dialogs[0];
+  if (!main) return;
+  for (const dialog of dialogs) {
+    if (dialog.scale === undefined) {
+      dialog.scale = targetScale(dialog);
+      dialog.frame.style.setProperty('--zk-scale', String(dialog.scale));
+      assignRows(dialog);
     }
   }
-
-  // Lays the windows out before the next paint, once the program has made
-  // every control of the window it is opening.
-  function schedule() {
-    if (pending) return;
-    pending = true;
-    queueMicrotask(layout);
+  // Narrow when the main window, drawn as its template, would not fit.
+  if (!main.wideWidth) {
+    setNarrow(false);
+    main.wideWidth = main.frame.offsetWidth;
   }
+  setNarrow(viewportWidth() < main.wideWidth);
+  for (const dialog of dialogs) {
+    fitLists(dialog);
+    place(dialog);
+  }
+}
 
-  window.addEventListener('resize', layout);
+// Lays the windows out before the next paint, once the program has made
+// every control of the window it is opening.
+function schedule() {
+  if (pending) return;
+  pending = true;
+  queueMicrotask(layout);
+}
 
-  return {
-    // The program hands over its placement rule before it opens a window.
-    usePlaceRule(rule) {
-      placeOver = rule;
-    },
-    // A new window: `dialog` has its frame, caption bar and client area.
-    opened(dialog, parent) {
-      dialog.parent = parent;
-      dialog.controls = [];
-      dialog.auto = true; // placed by the page until the user moves it
-      dialog.left = 0;
-      dialog.top = 0;
-      dialogs.push(dialog);
-      schedule();
-    },
-    // A control at its place in the template, in pixels.
-    added(dialog, element, x, y, width, height) {
-      // A control the program left no height (a drop-down list) has the box's own.
-      const rect = { x, y, width, height: height || element.offsetHeight };
-      dialog.controls.push({ element, rect });
-      // A picture whose size its bytes did not tell takes it when decoded.
-      if (element.tagName === 'IMG') element.addEventListener('load', schedule);
-      schedule();
-    },
-    closed(dialog) {
-      dialogs.splice(dialogs.indexOf(dialog), 1);
-    },
-    // The user moves a window to page coordinates (left, top).
-    moveTo(dialog, left, top) {
-      dialog.auto = false;
-      dialog.left = left;
-      dialog.top = top;
-      place(dialog);
-    },
-    // Where a popup of this size at (x, y) stays inside the viewport.
-    fitPopup(x, y, width) {
-      return [clamp(x, window.scrollX, window.scrollX + Math.max(0, viewportWidth() - width)), y];
-    },
-  };
-})();
+window.addEventListener('resize', layout);
+
+// The program hands over its placement rule before it opens a window.
+/** @param {PlaceRule} rule */
+export function usePlaceRule(rule) {
+  placeOver = rule;
+}
+
+// A new window: `dialog` has its frame, caption bar and client area.
+/**
+ * @param {Dialog} dialog
+ * @param {Dialog | null} parent
+ */
+export function opened(dialog, parent) {
+  dialog.parent = parent;
+  dialog.controls = [];
+  dialog.auto = true; // placed by the page until the user moves it
+  dialog.left = 0;
+  dialog.top = 0;
+  dialogs.push(dialog);
+  schedule();
+}
+
+// A control at its place in the template, in pixels.
+/**
+ * @param {Dialog} dialog
+ * @param {HTMLElement} element
+ * @param {number} x
+ * @param {number} y
+ * @param {number} width
+ * @param {number} height
+ */
+export function added(dialog, element, x, y, width, height) {
+  // A control the program left no height (a drop-down list) has the box's own.
+  const rect = { x, y, width, height: height || element.offsetHeight };
+  dialog.controls.push({ element, rect });
+  // A picture whose size its bytes did not tell takes it when decoded.
+  if (element.tagName === 'IMG') element.addEventListener('load', schedule);
+  schedule();
+}
+
+/** @param {Dialog} dialog */
+export function closed(dialog) {
+  dialogs.splice(dialogs.indexOf(dialog), 1);
+}
+
+// The user moves a window to page coordinates (left, top).
+/**
+ * @param {Dialog} dialog
+ * @param {number} left
+ * @param {number} top
+ */
+export function moveTo(dialog, left, top) {
+  dialog.auto = false;
+  dialog.left = left;
+  dialog.top = top;
+  place(dialog);
+}
+
+// Where a popup of this size at (x, y) stays inside the viewport.
+/**
+ * @param {number} x
+ * @param {number} y
+ * @param {number} width
+ * @returns {[number, number]}
+ */
+export function fitPopup(x, y, width) {
+  return [clamp(x, window.scrollX, window.scrollX + Math.max(0, viewportWidth() - width)), y];
+}

@@ -45,9 +45,9 @@ def steps(front_end, cli=None):
     # skill alone. The label and role are heard when the list is back from
     # its drop-down below.
     opening = [CAPTION + " dialog", r"^Skill combo box"] if not page else []
-    # On the page, Orca loses its place when the window menu goes, and finds
-    # it again inside the About box, so it says the focused button only.
-    about = [r"About zenkel dialog", r"zenkel Version 1\.0"] if not page else []
+    # The About box from the window menu: its name and its text, then the
+    # focused button.
+    about = [r"About zenkel dialog", r"zenkel Version 1\.0"]
     # The Qt program's XP field is described by the level: heard on arrival,
     # on where-am-I (keypad Enter), and as a recalculation done there ends.
     level = (lambda text: [text]) if not page else (lambda text: [])

@@ -579,12 +579,13 @@ const scenarios = {
     await still.close();
 
     // If the program cannot load, the page says so, and shows no window.
+    // (Opened from disk, the program is zenkel-wasm.js.)
     const broken = await blankPage(browser);
     await broken.setRequestInterception(true);
-    broken.on('request', (request) => (request.url().endsWith('/zenkel.js') ? request.abort() : request.continue()));
+    broken.on('request', (request) => (request.url().endsWith('/zenkel-wasm.js') ? request.abort() : request.continue()));
     await broken.goto(h.fileUrl(options.page), { waitUntil: 'load' });
     await broken.waitForSelector('#zenkel-failed:not([hidden])');
-    assert.match(await broken.$eval('#zenkel-failed', (p) => p.textContent), /cannot start.*zenkel\.js/);
+    assert.match(await broken.$eval('#zenkel-failed', (p) => p.textContent), /cannot start.*zenkel-wasm\.js/);
     assert.equal(await broken.$('#zenkel-first'), null);
     await broken.close();
   },

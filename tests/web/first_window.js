@@ -38,22 +38,16 @@ const NARROW = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, 
 // dialog font with one giving `units` ([baseX, baseY]), or with no units
 // keeps it, and notes what the program measured.
 function unitsHook(units) {
-  const inner = Object.getOwnPropertyDescriptor(window, 'ZenkelDom');
-  let dom;
-  Object.defineProperty(window, 'ZenkelDom', {
-    configurable: true,
-    get: () => (inner ? inner.get() : dom),
-    set: (value) => {
-      const measureFont = (pointSize, text) => {
-        const size = units ? [52 * units[0], units[1]] : value.measureFont(pointSize, text);
-        window.__zenkelMeasured = { pointSize, text, size };
-        return size;
-      };
-      const wrapped = Object.assign({}, value, { measureFont });
-      if (inner) inner.set(wrapped);
-      else dom = wrapped;
-    },
-  });
+  const inner = window.zenkelTestHook;
+  window.zenkelTestHook = (given, parts) => {
+    const page = inner ? inner(given, parts) : given;
+    const measureFont = (pointSize, text) => {
+      const size = units ? [52 * units[0], units[1]] : page.measureFont(pointSize, text);
+      window.__zenkelMeasured = { pointSize, text, size };
+      return size;
+    };
+    return Object.assign({}, page, { measureFont });
+  };
 }
 
 // The program's main window as drawn in `viewport` with `units`, as
@@ -114,7 +108,7 @@ async function take(browser, viewport, units) {
     };
     for (const element of [copy, ...copy.querySelectorAll('[style]')]) takeStyle(element, selectorOf(element));
     const measured = window.__zenkelMeasured;
-    const boxes = ZenkelDom.unitBoxes(document.body, measured.pointSize, measured.text);
+    const boxes = window.__zenkel.page.unitBoxes(document.body, measured.pointSize, measured.text);
     boxes.measure.id = 'zenkel-first';
     boxes.measure.setAttribute('aria-hidden', 'true');
     boxes.measure.inert = true;

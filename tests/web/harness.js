@@ -1,7 +1,7 @@
 // Shared by the page tests and the benchmarks: starts the system's Chromium
 // headless through puppeteer-core (nothing is downloaded) and reads the
 // dialogs of the page through the DOM. The numbers and ids come from the
-// build's generated zenkel-protocol.js (ZENKEL_PROTOCOL names it).
+// build's generated zenkel-protocol.json (ZENKEL_PROTOCOL names it).
 'use strict';
 
 const assert = require('assert/strict');
@@ -16,41 +16,42 @@ const puppeteer = require('puppeteer-core');
 
 const CHROMIUM = process.env.ZENKEL_CHROMIUM || '/usr/bin/chromium';
 const P = require(path.resolve(process.env.ZENKEL_PROTOCOL ||
-  path.join(__dirname, '..', '..', 'build', 'web', 'platform', 'web', 'zenkel-protocol.js')));
+  path.join(__dirname, '..', '..', 'build', 'web', 'platform', 'web', 'zenkel-protocol.json')));
 
 const MAIN = P.Template.IDD_MAIN;
 const ABOUT = P.Template.IDD_ABOUTBOX;
 const COMBAT = P.Template.IDD_COMBAT_LEVEL;
 
-// Runs in the page before its scripts. It wraps the page script's `next`
-// (the program's wait for an event) as the script defines it, so that a
-// test can wait until the program has handled every event and waits again:
-// window.__zenkelIdle(). The program handles an event within the task that
-// wakes it, so at the start of a later task it either waits or has ended;
-// a grid still writing the rows out of view is marked busy, and the window
-// the page drew before the program goes once the program's own is drawn.
+// Runs in the page before its scripts. It wraps the page's `next` (the
+// program's wait for an event) as the page hands its calls to the program
+// (the test hook of zenkel-loader.js), so that a test can wait until the
+// program has handled every event and waits again: window.__zenkelIdle().
+// The program handles an event within the task that wakes it, so at the
+// start of a later task it either waits or has ended; a grid still writing
+// the rows out of view is marked busy, and the window the page drew before
+// the program goes once the program's own is drawn. The calls the program
+// makes, and the page's grid module, are window.__zenkel.page and .grid.
 function idleHook() {
-  let dom;
   let waiting = false;
   let ended = false;
-  Object.defineProperty(window, 'ZenkelDom', {
-    configurable: true,
-    get: () => dom,
-    set: (value) => {
-      dom = Object.assign({}, value, {
-        next() {
-          const event = value.next();
-          waiting = true;
-          event.then(() => { waiting = false; });
-          return event;
-        },
-        programEnded(code) {
-          value.programEnded(code);
-          ended = true;
-        },
-      });
-    },
-  });
+  const inner = window.zenkelTestHook;
+  window.zenkelTestHook = (given, parts) => {
+    const page = inner ? inner(given, parts) : given;
+    const wrapped = Object.assign({}, page, {
+      next() {
+        const event = page.next();
+        waiting = true;
+        event.then(() => { waiting = false; });
+        return event;
+      },
+      programEnded(code) {
+        page.programEnded(code);
+        ended = true;
+      },
+    });
+    window.__zenkel = { page: wrapped, grid: parts.grid };
+    return wrapped;
+  };
   // Checked first in a task after the caller's, so after any wake the page
   // queued before it (timers keep their order).
   window.__zenkelIdle = () => new Promise((resolve) => {

@@ -232,8 +232,9 @@ const scenarios = {
     }
   },
 
-  // Opened from disk, where the page can fetch no file, the program's
-  // WebAssembly comes inside zenkel-wasm.js and is compiled from memory.
+  // Opened from disk, where the page can fetch no file, the page's script
+  // and program come as zenkel-wasm.js, the WebAssembly inside it, compiled
+  // from memory.
   async opened_from_disk_starts_from_the_embedded_program(page, browser) {
     const loaded = [];
     const opened = await h.open(browser, h.fileUrl(options.page), null, async (tab) => {
@@ -244,7 +245,7 @@ const scenarios = {
     const wasm = fs.statSync(path.join(path.dirname(options.page), 'zenkel.wasm')).size;
     assert.deepEqual(await opened.evaluate(() => window.__wasmStarts), [{ how: 'from memory', bytes: wasm }]);
     assert.deepEqual(loaded.filter((name) => /^zenkel.*\.(js|wasm)$/.test(name)),
-                     ['zenkel-start.js', 'zenkel-dom.js', 'zenkel-wasm.js', 'zenkel.js']);
+                     ['zenkel-start.js', 'zenkel-wasm.js']);
     assert.deepEqual(opened.problems, []);
   },
 
@@ -1094,8 +1095,7 @@ const scenarios = {
   // out its own (the generated protocol), in a list of its own.
   async grid_cells_are_literal_text(page) {
     const texts = ['<b>bold</b>', '&amp; &lt;', 'Gr\u00f6\u00dfe \u2713', '<img src=x onerror=alert(1)>', '', '12'];
-    const shown = await page.evaluate((cellTexts) => {
-      const P = ZenkelProtocol;
+    const shown = await page.evaluate((P, cellTexts) => {
       const encoder = new TextEncoder();
       const memory = new ArrayBuffer(4096);
       const words = new Int32Array(memory);
@@ -1139,8 +1139,9 @@ const scenarios = {
       const list = document.createElement('div');
       list.className = 'zk-list';
       document.body.appendChild(list);
-      ZenkelGrid.create(list);
-      ZenkelGrid.fill(list, words, gridAt);
+      const grid = window.__zenkel.grid;
+      grid.create(list);
+      grid.fill(list, words, gridAt);
       const read = (role) => Array.from(list.querySelectorAll(`[role="${role}"]`), (cell) =>
         ({ text: cell.textContent, elements: cell.children.length, nodes: cell.childNodes.length }));
       const result = { heads: read('columnheader'), cells: Array.from(list.querySelectorAll('.zk-grid-body [role="row"] > *'),
@@ -1148,7 +1149,7 @@ const scenarios = {
         aligned: Array.from(list.querySelectorAll('[role="columnheader"]'), (cell) => cell.className) };
       list.remove();
       return result;
-    }, texts);
+    }, h.P, texts);
     const literal = (text) => ({ text, elements: 0, nodes: 1 });
     assert.deepEqual(shown.heads, [literal('<i>Level</i>'), literal('<i>Level</i>')]);
     assert.deepEqual(shown.cells, texts.map(literal));

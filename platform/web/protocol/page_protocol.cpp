@@ -1,5 +1,7 @@
-// Writes zenkel-protocol.js, the one place the page and its tests take the
-// program's numbers and words from: styles, notification codes, control
+// Writes the one place the page and its tests take the program's numbers
+// and words from, as an ES module of exported constants (zenkel-protocol.js,
+// which the page's modules import) and as JSON (zenkel-protocol.json, which
+// the page's tests read): styles, notification codes, control
 // kinds by name, the event and key codes, template and control ids, system
 // commands, column alignments, the icon size, the words and time of the tip that tells a refused character,
 // and the layout of every record the page reads from or writes into the
@@ -7,7 +9,7 @@
 // dialog manager takes). Built with the page's compiler and run at build
 // time, so each number and offset is the one the program itself was built
 // with.
-// Usage: page_protocol OUTPUT.js
+// Usage: page_protocol OUTPUT.js OUTPUT.json
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -96,8 +98,6 @@ const char* EventKindName(webdom::EventKind kind)
             return "Menu";
         case webdom::EventKind::SysCommand:
             return "SysCommand";
-        case webdom::EventKind::Focus:
-            return "Focus";
         case webdom::EventKind::Refusal:
             return "Refusal";
     }
@@ -224,7 +224,8 @@ std::vector<Record> Records()
          {ZENKEL_FIELD(Event, kind), ZENKEL_FIELD(Event, dialog), ZENKEL_FIELD(Event, id),
           ZENKEL_FIELD(Event, notification), ZENKEL_FIELD(Event, key), ZENKEL_FIELD(Event, control),
           ZENKEL_FIELD(Event, modifiers), ZENKEL_FIELD(Event, x), ZENKEL_FIELD(Event, y), ZENKEL_FIELD(Event, command),
-          ZENKEL_FIELD(Event, width), ZENKEL_FIELD(Event, height)}},
+          ZENKEL_FIELD(Event, width), ZENKEL_FIELD(Event, height), ZENKEL_FIELD(Event, texts),
+          ZENKEL_FIELD(Event, textsLength)}},
         {"MenuEntry",
          sizeof(MenuEntry),
          {ZENKEL_FIELD(MenuEntry, command), ZENKEL_FIELD(MenuEntry, text), ZENKEL_FIELD(MenuEntry, length)}},
@@ -272,47 +273,66 @@ std::string Quoted(std::string_view text)
     return out + "\"";
 }
 
-std::string Script()
+// The protocol in one of its two forms: as an ES module of exported,
+// frozen constants (`module`), which the page's modules import, or as JSON,
+// which the page's tests in node read.
+std::string Script(bool module)
 {
-    std::string out =
-        "// Generated at build time from the window layer's and the program's headers\n"
-        "// (platform/web/protocol/page_protocol.cpp); edit those, not this file.\n"
-        "'use strict';\n"
-        "var ZenkelProtocol = Object.freeze({\n";
+    std::string out = module ? "// Generated at build time from the window layer's and the program's headers\n"
+                               "// (platform/web/protocol/page_protocol.cpp); edit those, not this file.\n"
+                             : "{\n";
+    const auto open = [&](std::string_view name) {
+        return module ? "export const " + std::string(name) + " = Object.freeze({" : "  " + Quoted(name) + ": {";
+    };
+    const auto key = [&](std::string_view name) { return module ? std::string(name) : Quoted(name); };
+    const char* close = module ? " });\n" : " }";
+    const char* between = module ? "" : ",\n";
+    const char* groupSeparator = "";
     for (const Group& group : Groups()) {
-        out += "  " + std::string(group.name) + ": Object.freeze({";
+        out += groupSeparator + open(group.name);
+        groupSeparator = between;
         const char* separator = " ";
         for (const Constant& constant : group.constants) {
-            out += separator + std::string(constant.name) + ": " + Number(constant);
+            // JSON has no hexadecimal numbers.
+            out += separator + key(constant.name) + ": " + (module ? Number(constant) : std::to_string(constant.value));
             separator = ", ";
         }
         for (const Text& text : group.texts) {
-            out += separator + std::string(text.name) + ": " + Quoted(text.value);
+            out += separator + key(text.name) + ": " + Quoted(text.value);
             separator = ", ";
         }
-        out += " }),\n";
+        out += close;
     }
     // A record: its size and each field's byte offset.
     for (const Record& record : Records()) {
-        out += "  " + std::string(record.name) + ": Object.freeze({ size: " + std::to_string(record.size) +
-               ", fields: Object.freeze({";
+        out += groupSeparator + open(record.name) + " " + key("size") + ": " + std::to_string(record.size) + ", " +
+               key("fields") + ": " + (module ? "Object.freeze({" : "{");
         for (std::size_t i = 0; i < record.fields.size(); ++i)
-            out +=
-                (i ? ", " : " ") + std::string(record.fields[i].name) + ": " + std::to_string(record.fields[i].offset);
-        out += " }) }),\n";
+            out += (i ? ", " : " ") + key(record.fields[i].name) + ": " + std::to_string(record.fields[i].offset);
+        out += module ? " })" : " }";
+        out += close;
     }
-    out +=
-        "});\n"
-        "if (typeof module === 'object' && module.exports) module.exports = ZenkelProtocol;\n";
+    if (!module)
+        out += "\n}\n";
     return out;
+}
+
+bool Write(const char* path, const std::string& text)
+{
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file || std::fwrite(text.data(), 1, text.size(), file) != text.size() || std::fclose(file) != 0) {
+        std::perror(path);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: page_protocol OUTPUT.js\n", stderr);
+    if (argc != 3) {
+        std::fputs("usage: page_protocol OUTPUT.js OUTPUT.json\n", stderr);
         return 2;
     }
     // The page reads a key table by KeyCode: a code with no word in it would read past its end.
@@ -320,11 +340,5 @@ int main(int argc, char** argv)
         std::fputs("page_protocol: webdom::KeyCount is not the number of common::Key codes\n", stderr);
         return 1;
     }
-    const std::string script = Script();
-    std::FILE* file = std::fopen(argv[1], "wb");
-    if (!file || std::fwrite(script.data(), 1, script.size(), file) != script.size() || std::fclose(file) != 0) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    return 0;
+    return Write(argv[1], Script(true)) && Write(argv[2], Script(false)) ? 0 : 1;
 }

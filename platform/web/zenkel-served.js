@@ -1,0 +1,16 @@
+// @ts-check
+// zenkel.js, the page's script and program as a host serves them. The
+// WebAssembly, zenkel.wasm, is fetched beside this script (zenkel-start.js
+// preloads it) and compiled as it arrives.
+// The service worker is registered once the program has started: every
+// file the page needs has arrived by then, so the worker finds them in the
+// browser's HTTP cache and keeps those, and never competes with them for
+// the network.
+import { startProgram } from './zenkel-loader.js';
+
+startProgram(fetch('zenkel.wasm'), () => {
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('service-worker.js')
+      .catch((error) => console.warn('Zenkel Calculator will not work offline: ' + error));
+  }
+});
