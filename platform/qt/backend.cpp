@@ -100,6 +100,10 @@ void Initialise(const char* programName)
     WatchForeignDestruction();
     if (programName && *programName)
         QCoreApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programName)).fileName());
+    // The desktop entry's name, without ".desktop": Wayland's app id. On X
+    // the entry's StartupWMClass names the WM_CLASS Qt gives the windows
+    // (the program's file name).
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZENKEL_APP_ID));
 }
 
 int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)

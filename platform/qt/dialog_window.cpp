@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,44 @@ common::DialogUnits UnitsOf(const QFont& font)
     return common::DialogUnits::ForFont(metrics.horizontalAdvance(alphabet), metrics.height());
 }
 
+bool OnWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// On Wayland the compositor keeps the keyboard on the window a popup opened
+// from, so a key that closes the popup (Escape closes a list while Qt asks
+// who wants the key) then arrives at that window as an ordinary key press.
+// It has done its work; the dialog must not take it as its own Escape.
+// Where the popup holds the keyboard itself (X11), the key goes to the popup
+// and this never sees it.
+class PopupKeyGuard final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+                m_popupBefore = QApplication::activePopupWidget() != nullptr;
+                break;
+            case QEvent::KeyPress: {
+                const bool closedByThisKey = m_popupBefore && !QApplication::activePopupWidget();
+                m_popupBefore = false;
+                if (closedByThisKey)
+                    return true;
+                break;
+            }
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_popupBefore = false;
+};
+
 }  // namespace
 
 DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* owner)
@@ -70,7 +109,8 @@ DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* ow
     setWindowTitle(ToQString(tmpl.caption));
     setFont(ShellFont(tmpl));
     // Nothing makes a dialog frame resizable.
-    setFixedSize(m_units.X(tmpl.cx), m_units.Y(tmpl.cy));
+    m_fixedSize = QSize(m_units.X(tmpl.cx), m_units.Y(tmpl.cy));
+    setFixedSize(m_fixedSize);
 
     installEventFilter(this);
     m_notice = new Notice(this);
@@ -497,6 +537,14 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             break;
+        case QEvent::Show:
+            if (watched == this)
+                WatchOwnWindow();
+            break;
+        case QEvent::Resize:
+            if (watched == this)
+                KeepFixedSize();
+            break;
         case QEvent::FocusIn:
             UpdateDefaultButtonLook();
             break;
@@ -514,6 +562,36 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
             break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void DialogWindow::WatchOwnWindow()
+{
+    QWindow* window = windowHandle();
+    if (!window || m_watchedWindow == window || !OnWayland())
+        return;
+    m_watchedWindow = window;
+    window->installEventFilter(new PopupKeyGuard(window));
+    // Qt's own title bar on Wayland offers maximise whatever the window's
+    // flags say, and a maximised window must take the size the compositor
+    // gives it. While maximised or full screen the window takes any size,
+    // its controls where they always are. The limit goes as the request
+    // leaves, before the compositor answers; it comes back only once the
+    // window has its own size again (KeepFixedSize), since until the
+    // compositor answers a request to restore, the window is still maximised.
+    connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen)
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        else
+            KeepFixedSize();
+    });
+}
+
+void DialogWindow::KeepFixedSize()
+{
+    const QWindow* window = windowHandle();
+    const bool stretched = window && (window->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!stretched && size() == m_fixedSize && maximumSize() != m_fixedSize)
+        setMaximumSize(m_fixedSize);
 }
 
 void DialogWindow::paintEvent(QPaintEvent* event)
@@ -553,6 +631,11 @@ void DialogWindow::OpenSystemMenu(QPoint globalPosition, bool byKeyboard)
     QMenu popup(this);
     popup.setAccessibleName(QStringLiteral("Window menu"));
     for (const MenuEntry& entry : SystemMenu()) {
+        // Wayland lets a client move its window only while a mouse button
+        // is held (see StartMove), which is never so once a menu item is
+        // chosen: the menu offers no Move there.
+        if (entry.id == SC_MOVE && !(entry.flags & MF_SEPARATOR) && OnWayland())
+            continue;
         if (entry.flags & MF_SEPARATOR)
             popup.addSeparator();
         else
