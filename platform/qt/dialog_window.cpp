@@ -47,12 +47,16 @@ Qt::WindowFlags FlagsFor(const DialogTemplate& tmpl)
     return flags;
 }
 
+// The size of Qt's own interface font where no desktop sets one.
+constexpr double QtDefaultPoints = 9;
+
 // Every template asks for the shell's dialog font, which stands for the
-// desktop's sans-serif user-interface font, at the template's size.
+// desktop's sans-serif user-interface font, at the template's size, grown
+// or shrunk as the desktop's font is against Qt's own default.
 QFont ShellFont(const DialogTemplate& tmpl)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(tmpl.pointSize);
+    font.setPointSizeF(common::DesktopPointSize(tmpl.pointSize, font.pointSizeF(), QtDefaultPoints));
     return font;
 }
 
@@ -235,7 +239,7 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
             break;
         }
         case ControlClass::ListView: {
-            auto* list = new ListView(this, fontMetrics().height() + 4);
+            auto* list = new ListView(this, fontMetrics().height() + 4, m_units);
             const bool border = (item.style & WS_BORDER) || (item.exStyle & WS_EX_CLIENTEDGE);
             list->setFrameStyle(border ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
             widget = list;
