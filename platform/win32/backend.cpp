@@ -138,6 +138,13 @@ LRESULT CALLBACK DialogMessageFilter(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The dialog's own message to set its lists' columns again after a DPI change.
+UINT RescaleMessage()
+{
+    static const UINT message = ::RegisterWindowMessageA("zenkel.RescaleColumns");
+    return message;
+}
+
 INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_INITDIALOG)
@@ -145,6 +152,15 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
     if (msg == WM_DESTROY) {
         win32::ForgetNames(dialog);
         win32::ForgetLists(dialog);
+    }
+    // Moved to a monitor of another DPI, a per-monitor aware dialog is
+    // scaled by the system, font and controls; once it has been, the lists'
+    // columns are set again in the new font.
+    if (msg == WM_DPICHANGED)
+        ::PostMessageA(dialog, RescaleMessage(), 0, 0);
+    if (msg == RescaleMessage()) {
+        win32::RescaleLists(dialog);
+        return TRUE;
     }
     // A list view asks for the cells it paints or is asked for, whatever
     // the state of the dialog's owner.

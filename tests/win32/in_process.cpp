@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,86 @@ void CheckGridRedrawn(HWND main)
     Check(!::GetUpdateRect(grid, nullptr, FALSE), "the grid paints");
 }
 
+// How the grid's columns hold their texts at this prefix's DPI. Prints one
+// line per column, "column N fits|cut WIDTH NEEDED HEADING", which
+// dpi_columns.sh compares between two DPIs, and checks that the XP column
+// holds its widest number. A heading fits when its text and the header's
+// margins (three edges a side) fit the column; a cell when its text and the
+// list's label margins do.
+void CheckColumnsFit(HWND main)
+{
+    HWND grid = ::GetDlgItem(main, IDC_PROGRESS_LIST);
+    auto header = reinterpret_cast<HWND>(::SendMessageA(grid, LVM_GETHEADER, 0, 0));
+    if (!Check(grid && header, "the grid and its header"))
+        return;
+    HDC dc = ::GetDC(header);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageA(header, WM_GETFONT, 0, 0));
+    const HGDIOBJ before = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    const int margins = 6 * ::GetSystemMetrics(SM_CXEDGE);
+    const int columns = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    std::printf("DPI %d\n", ::GetDeviceCaps(dc, LOGPIXELSX));
+    int fitting = 0;
+    for (int i = 0; i < columns; ++i) {
+        char text[128] = {};
+        HDITEMA item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        SIZE extent{};
+        ::GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+        const auto width = static_cast<int>(::SendMessageA(grid, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0));
+        const int needed = static_cast<int>(extent.cx) + margins;
+        fitting += needed <= width;
+        std::printf("column %d %s %d %d %s\n", i, needed <= width ? "fits" : "cut", width, needed, text);
+    }
+    ::SelectObject(dc, before);
+    ::ReleaseDC(header, dc);
+    std::printf("%d of %d headings fit\n", fitting, columns);
+
+    // The XP column's widest number is level 99's, in the last row.
+    const auto rows = static_cast<int>(::SendMessageA(grid, LVM_GETITEMCOUNT, 0, 0));
+    char widest[32] = {};
+    LVITEMA cell{};
+    cell.iSubItem = 1;
+    cell.pszText = widest;
+    cell.cchTextMax = sizeof widest;
+    ::SendMessageA(grid, LVM_GETITEMTEXTA, static_cast<WPARAM>(rows - 1), reinterpret_cast<LPARAM>(&cell));
+    CheckText(widest, "13034431", "the XP column's last number");
+    const auto textWidth =
+        static_cast<int>(::SendMessageA(grid, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(widest)));
+    const int needed = textWidth + margins;
+    const auto width = static_cast<int>(::SendMessageA(grid, LVM_GETCOLUMNWIDTH, 1, 0));
+    std::printf("XP column %d, %s needs %d\n", width, widest, needed);
+    Check(needed <= width,
+          "the XP column (" + std::to_string(width) + " pixels) holds " + widest + " (" + std::to_string(needed) + ")");
+}
+
+// The manifest asks for per-monitor DPI awareness (version 2, and version 1
+// for systems before it), and the system gave it.
+void CheckDpiAwareness()
+{
+    HMODULE self = ::GetModuleHandleA(nullptr);
+    HRSRC found = ::FindResourceA(self, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    if (!Check(found != nullptr, "the program has an application manifest"))
+        return;
+    const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(self, found)));
+    const std::string manifest(bytes, ::SizeofResource(self, found));
+    Check(manifest.find("<dpiAwareness") != std::string::npos &&
+              manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>") != std::string::npos,
+          "the manifest asks for per-monitor awareness v2");
+    Check(manifest.find(">true/pm</dpiAware>") != std::string::npos, "the manifest asks for per-monitor awareness");
+    using GetAwareness = DPI_AWARENESS_CONTEXT(WINAPI*)();
+    using AwarenessOf = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    HMODULE user = ::GetModuleHandleA("user32.dll");
+    auto current =
+        reinterpret_cast<GetAwareness>(reinterpret_cast<void*>(::GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+    auto awareness = reinterpret_cast<AwarenessOf>(
+        reinterpret_cast<void*>(::GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+    if (current && awareness)
+        CheckNumber(awareness(current()), DPI_AWARENESS_PER_MONITOR_AWARE, "the thread's DPI awareness");
+}
+
 enum class Stage { MainWindow, CombatWindow, CombatClosed, AboutBox, AboutClosed, Finished };
 
 struct Run {
@@ -372,6 +453,12 @@ void Step()
                 return;
             if (g_run.scenario == "system_menu_entries") {
                 CheckSystemMenu(g_run.main);
+                Finish();
+            } else if (g_run.scenario == "columns_fit") {
+                CheckColumnsFit(g_run.main);
+                Finish();
+            } else if (g_run.scenario == "dpi_awareness") {
+                CheckDpiAwareness();
                 Finish();
             } else if (g_run.scenario == "window_icons") {
                 CheckIcons(g_run.main);
@@ -426,8 +513,8 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
 
 }  // namespace
 
-constexpr std::string_view Scenarios[] = {"system_menu_entries", "window_icons", "grid_redrawn_after_recalc",
-                                          "dialogs_made_from_templates"};
+constexpr std::string_view Scenarios[] = {"system_menu_entries",         "window_icons", "grid_redrawn_after_recalc",
+                                          "dialogs_made_from_templates", "columns_fit",  "dpi_awareness"};
 
 int main(int argc, char** argv)
 {
