@@ -1,6 +1,7 @@
 # Writes a C++ source that holds the bytes of the icon and the logo, so the
 # program opens no file at run time.
-# Usage: cmake -DICON=... -DBITMAP=... -DOUTPUT=... -P embed_resources.cmake
+# BITMAP_2X and BITMAP_3X are the logo at 2 and 3 times its pixels.
+# Usage: cmake -DICON=... -DBITMAP=... -DBITMAP_2X=... -DBITMAP_3X=... -DOUTPUT=... -P embed_resources.cmake
 function(bytes_of file out)
     file(READ ${file} hex HEX)
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
@@ -10,7 +11,9 @@ endfunction()
 
 bytes_of(${ICON} icon_bytes)
 bytes_of(${BITMAP} bitmap_bytes)
-file(WRITE ${OUTPUT}.tmp "// Generated from res/zenkel.ico and res/logo.bmp.
+bytes_of(${BITMAP_2X} bitmap_2x_bytes)
+bytes_of(${BITMAP_3X} bitmap_3x_bytes)
+file(WRITE ${OUTPUT}.tmp "// Generated from res/zenkel.ico and res/logo*.bmp.
 #include \"platform/resources.h\"
 #include \"res/program_resources.h\"
 #include \"res/resource.h\"
@@ -22,9 +25,17 @@ constexpr unsigned char IconData[] = {
 constexpr unsigned char BitmapData[] = {
     ${bitmap_bytes}
 };
+constexpr unsigned char Bitmap2xData[] = {
+    ${bitmap_2x_bytes}
+};
+constexpr unsigned char Bitmap3xData[] = {
+    ${bitmap_3x_bytes}
+};
 constexpr ResourceData Embedded[] = {
     {ResourceKind::Icon, IDR_MAINFRAME, IconData},
     {ResourceKind::Bitmap, IDB_LOGO, BitmapData},
+    {ResourceKind::Bitmap, IDB_LOGO, Bitmap2xData, 2},
+    {ResourceKind::Bitmap, IDB_LOGO, Bitmap3xData, 3},
 };
 }  // namespace
 

@@ -205,18 +205,25 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
             }
             const common::ControlTraits traits = common::TraitsOf(item);
             if (traits.picture != common::Picture::None) {
+                // Drawn in the screen's device pixels: the finer icon image
+                // or bitmap drawing on a screen of more of them.
+                const double ratio = devicePixelRatioF();
                 QImage picture;
                 if (traits.picture == common::Picture::Icon) {
                     const IconResource* icon = LoadIconResource(item.imageId);
-                    if (const QImage* best = icon ? icon->BestFor(traits.pictureWidth) : nullptr)
-                        picture = best->scaled(traits.pictureWidth, traits.pictureHeight);
+                    const QSize device(static_cast<int>(traits.pictureWidth * ratio + 0.5),
+                                       static_cast<int>(traits.pictureHeight * ratio + 0.5));
+                    if (const QImage* best = icon ? icon->BestFor(device.width()) : nullptr) {
+                        picture = best->scaled(device);
+                        picture.setDevicePixelRatio(ratio);
+                    }
                 } else {
-                    picture = LoadBitmapResource(item.imageId);
+                    picture = LoadBitmapResource(item.imageId, ratio);
                 }
                 // A picture static takes the size of its picture.
                 if (!picture.isNull()) {
                     label->setPixmap(QPixmap::fromImage(picture));
-                    geometry.setSize(picture.size() + QSize(2 * border, 2 * border));
+                    geometry.setSize(picture.deviceIndependentSize().toSize() + QSize(2 * border, 2 * border));
                 }
             } else {
                 label->setWordWrap(true);
@@ -671,12 +678,14 @@ void DialogWindow::StartMove()
 void DialogWindow::SetIcon(const IconResource* icon, bool big)
 {
     (big ? m_bigIcon : m_smallIcon) = icon;
+    // Every size the icons hold: the window system picks the one for its
+    // size and the screen's pixels (a task bar's 48, a switcher's 256).
     QIcon shown;
     for (const IconResource* source : {m_bigIcon, m_smallIcon}) {
-        if (!source)
+        if (!source || (source == m_smallIcon && m_smallIcon == m_bigIcon))
             continue;
-        if (const QImage* image = source->BestFor(source == m_bigIcon ? common::SystemMetric(SM_CXICON) : 16))
-            shown.addPixmap(QPixmap::fromImage(*image));
+        for (const QImage& image : source->images)
+            shown.addPixmap(QPixmap::fromImage(image));
     }
     setWindowIcon(shown);
 }

@@ -5,12 +5,15 @@
 #include "platform/backend.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/common/dialog_rules.h"
 #include "platform/dialog.h"
+#include "platform/resources.h"
 #include "platform/win32/accessible_names.h"
 #include "platform/win32/dialog_template_ex.h"
 #include "platform/win32/list_view.h"
@@ -68,6 +71,71 @@ void CentreDialog(HWND dialog)
     ::SetWindowPos(dialog, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Bitmaps made for the dialogs' pictures, deleted with their dialog.
+std::vector<std::pair<HWND, HBITMAP>>& MadeBitmaps()
+{
+    static std::vector<std::pair<HWND, HBITMAP>> bitmaps;
+    return bitmaps;
+}
+
+void ForgetBitmaps(HWND dialog)
+{
+    auto& bitmaps = MadeBitmaps();
+    std::erase_if(bitmaps, [dialog](const auto& made) {
+        if (made.first != dialog)
+            return false;
+        ::DeleteObject(made.second);
+        return true;
+    });
+}
+
+// A bitmap from the bytes of a .bmp file.
+HBITMAP BitmapOf(std::span<const unsigned char> file)
+{
+    if (file.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))
+        return nullptr;
+    BITMAPFILEHEADER header;
+    std::memcpy(&header, file.data(), sizeof header);
+    if (header.bfOffBits >= file.size())
+        return nullptr;
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(file.data() + sizeof header);
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bitmap =
+        ::CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, file.data() + header.bfOffBits, info, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+// The pictures of the dialog's bitmap statics in the drawing for its DPI:
+// at 192 DPI the logo drawn at twice its pixels, the size of the 96-DPI
+// logo in a window twice the size. The static takes the size of its bitmap.
+void ShowPicturesForDpi(HWND dialog, const DialogTemplate& tmpl)
+{
+    HDC dc = ::GetDC(dialog);
+    const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
+    ::ReleaseDC(dialog, dc);
+    const int scale = PictureScale(dpi / 96.0);
+    if (scale == 1)
+        return;
+    // The controls are the dialog's children in the template's order (their
+    // ids need not be unique: a picture's is often IDC_STATIC).
+    HWND control = ::GetWindow(dialog, GW_CHILD);
+    for (const DialogItem& item : tmpl.items) {
+        if (!control)
+            break;
+        HWND shown = control;
+        control = ::GetWindow(control, GW_HWNDNEXT);
+        if (common::TraitsOf(item).picture != common::Picture::Bitmap)
+            continue;
+        const std::span<const unsigned char> bytes = FindResourceData(ResourceKind::Bitmap, item.imageId, scale);
+        HBITMAP bitmap = bytes.empty() ? nullptr : BitmapOf(bytes);
+        if (!bitmap)
+            continue;
+        ::SendMessageA(shown, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+        MadeBitmaps().emplace_back(dialog, bitmap);
+    }
+}
+
 INT_PTR InitDialog(HWND dialog, LPARAM param)
 {
     auto* owner = reinterpret_cast<CDialog*>(param);
@@ -75,6 +143,7 @@ INT_PTR InitDialog(HWND dialog, LPARAM param)
     owner->Attach(dialog);
     if (g_creating) {
         win32::NameControls(dialog, *g_creating);
+        ShowPicturesForDpi(dialog, *g_creating);
         // Wine's edit control holds 30,000 characters unless told; Windows'
         // own default is the shared limit.
         for (const DialogItem& item : g_creating->items)
@@ -152,6 +221,7 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
     if (msg == WM_DESTROY) {
         win32::ForgetNames(dialog);
         win32::ForgetLists(dialog);
+        ForgetBitmaps(dialog);
     }
     // Moved to a monitor of another DPI, a per-monitor aware dialog is
     // scaled by the system, font and controls; once it has been, the lists'

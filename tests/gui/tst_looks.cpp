@@ -2,7 +2,8 @@
 // and cells readable under dark styles, the XP column wide enough for its
 // widest number, and, with the desktop's font larger than Qt's default
 // (ZENKEL_DESKTOP_POINTS names its size), every text of the window drawn
-// at that scale and none of it cut off.
+// at that scale and none of it cut off, and the logo drawn in the screen's
+// device pixels.
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -21,6 +22,7 @@
 
 #include "gui_support.h"
 #include "platform/backend.h"
+#include "platform/resources.h"
 #include "res/resource.h"
 #include "ui/skill_calc_dlg.h"
 
@@ -114,6 +116,7 @@ private slots:
     void gridIsReadableUnderTheStyle_data();
     void gridIsReadableUnderTheStyle();
     void noTextIsCutAtTheDesktopFont();
+    void logoIsDrawnInTheScreensPixels();
 };
 
 void TestLooks::gridIsReadableUnderTheStyle_data()
@@ -200,6 +203,35 @@ void TestLooks::noTextIsCutAtTheDesktopFont()
                                 .arg(TextRoom(*grid, grid->columnWidth(1)))
                                 .arg(widest)
                                 .arg(needed)));
+        gui::Press(dialog, Qt::Key_Escape);
+    });
+    window.DoModal();
+}
+
+// The logo in as many device pixels as the screen has for its 120 x 42:
+// drawn for it (QT_SCALE_FACTOR sets the ratio), not enlarged.
+void TestLooks::logoIsDrawnInTheScreensPixels()
+{
+    CSkillCalcDlg window;
+    gui::WhenDialogOpens([&](QDialog& dialog) {
+        const double ratio = dialog.devicePixelRatioF();
+        const int scale = PictureScale(ratio);
+        const QLabel* logo = nullptr;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            if (!label->pixmap().isNull())
+                logo = label;
+        }
+        QVERIFY(logo);
+        const QPixmap shown = logo->pixmap();
+        QCOMPARE(shown.deviceIndependentSize().toSize(), QSize(120, 42));
+        QCOMPARE(shown.size(), QSize(120 * scale, 42 * scale));
+        const auto bytes = FindResourceData(ResourceKind::Bitmap, IDB_LOGO, scale);
+        QImage drawn;
+        QVERIFY(drawn.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP"));
+        QVERIFY2(
+            shown.toImage().convertToFormat(QImage::Format_RGB32) == drawn.convertToFormat(QImage::Format_RGB32),
+            qPrintable(
+                QStringLiteral("at %1 device pixels per pixel the logo is not the %2x drawing").arg(ratio).arg(scale)));
         gui::Press(dialog, Qt::Key_Escape);
     });
     window.DoModal();

@@ -215,8 +215,13 @@ void CheckMadeFromTemplate(HWND dialog, int templateId)
             auto bitmap = reinterpret_cast<HBITMAP>(::SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0));
             BITMAP info{};
             if (Check(bitmap && ::GetObjectA(bitmap, sizeof info, &info), control + " shows its bitmap")) {
-                CheckNumber(info.bmWidth, 120, control + " bitmap width");
-                CheckNumber(info.bmHeight, 42, control + " bitmap height");
+                // The logo drawn for the screen's DPI: 120 x 42 at 96 DPI,
+                // twice that at 192.
+                HDC screen = ::GetDC(nullptr);
+                const int scale = PictureScale(::GetDeviceCaps(screen, LOGPIXELSY) / 96.0);
+                ::ReleaseDC(nullptr, screen);
+                CheckNumber(info.bmWidth, 120 * scale, control + " bitmap width");
+                CheckNumber(info.bmHeight, 42 * scale, control + " bitmap height");
             }
         } else if (item.id == IDC_STATIC || item.controlClass == ControlClass::Button) {
             // Controls the program never writes keep their template text.
