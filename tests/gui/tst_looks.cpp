@@ -149,10 +149,12 @@ void TestLooks::gridIsReadableUnderTheStyle()
         QHeaderView* header = grid->horizontalHeader();
         const Ink headings = InkOf(
             header->grab(QRect(0, 0, header->sectionSize(0) + header->sectionSize(1), header->height())).toImage());
+        qInfo("headings: %s", qPrintable(Describe(headings)));
         QVERIFY2(headings.contrast >= 4.5, qPrintable("headings: " + Describe(headings)));
 
         const QRect firstCells(0, 0, grid->columnWidth(0) + grid->columnWidth(1), 5 * grid->rowHeight(0));
         const Ink cells = InkOf(grid->viewport()->grab(firstCells).toImage());
+        qInfo("cells: %s", qPrintable(Describe(cells)));
         QVERIFY2(cells.contrast >= 4.5, qPrintable("cells: " + Describe(cells)));
         // The window's own colours for the cells, whatever the style.
         QVERIFY2(cells.background == qRgb(240, 240, 240) && qGray(cells.text) < 64,
