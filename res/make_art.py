@@ -2,7 +2,8 @@
 """Draws the program's icon and logo and writes them as resource files.
 
 zenkel.ico   32x32 and 16x16, then 48, 64 and 256 drawn at those sizes for
-             screens of more pixels per inch; 16 colours (4 bits per pixel)
+             screens of more pixels per inch; 16 colours (4 bits per pixel),
+             the 256-pixel image as PNG
 logo.bmp     120x42, 24-bit
 logo@2x.bmp, logo@3x.bmp
              the logo at 2 and 3 times the pixels, for the same size on
@@ -102,7 +103,9 @@ def ico_image(size):
 
 
 def write_ico(path):
-    images = [(size, ico_image(size)) for size in (32, 16, 48, 64, 256)]
+    # The 256-pixel image is stored as PNG, as icon files hold that size.
+    images = [(size, ico_image(size)) for size in (32, 16, 48, 64)]
+    images.append((256, png_bytes(icon_pixels(256), 256, 256)))
     out = struct.pack('<HHH', 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, data in images:
@@ -175,11 +178,10 @@ def write_bmp(path, k=1):
     path.write_bytes(header + info + bytes(data))
 
 
-def write_png(path, size=256, drawn=32, maskable=False):
-    """The icon drawn at `drawn` pixels, enlarged to `size` pixel by pixel;
-    maskable: enlarged to 5/8 of `size`, centred on a navy square."""
-    px = icon_pixels(drawn)
-    inner = size * 5 // 8 // drawn * drawn if maskable else size
+def png_bytes(px, size, inner, maskable=False):
+    """A PNG of `size` pixels square of the icon pixels `px`, enlarged to
+    `inner` pixels pixel by pixel and centred; maskable: on a navy square."""
+    drawn = len(px)
     margin = (size - inner) // 2
     raw = bytearray()
     for y in range(size):
@@ -198,8 +200,14 @@ def write_png(path, size=256, drawn=32, maskable=False):
         return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xFFFFFFFF)
 
     png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0))
-    png += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
-    path.write_bytes(png)
+    return png + chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
+
+
+def write_png(path, size=256, drawn=32, maskable=False):
+    """The icon drawn at `drawn` pixels, enlarged to `size` pixel by pixel;
+    maskable: enlarged to 5/8 of `size`, centred on a navy square."""
+    inner = size * 5 // 8 // drawn * drawn if maskable else size
+    path.write_bytes(png_bytes(icon_pixels(drawn), size, inner, maskable))
 
 
 if __name__ == '__main__':
