@@ -437,9 +437,49 @@ struct Run {
     HWND main = nullptr;
     HWND open = nullptr;  // the secondary window being checked
     DWORD started = 0;
+    int dpiStep = 0;  // of picture_follows_dpi_change
 };
 
 Run g_run;
+
+// The size of the main window's logo, "WIDTHxHEIGHT".
+std::string LogoSize(HWND main)
+{
+    for (HWND child = ::GetWindow(main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) != "Static" || (StyleOf(child) & SS_TYPEMASK) != SS_BITMAP)
+            continue;
+        auto bitmap = reinterpret_cast<HBITMAP>(::SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        BITMAP info{};
+        if (bitmap && ::GetObjectA(bitmap, sizeof info, &info))
+            return std::to_string(info.bmWidth) + "x" + std::to_string(info.bmHeight);
+    }
+    return "none";
+}
+
+// Told that it moved to a monitor of 192 DPI and back, the main window
+// shows the logo drawn for each. One step per tick: the window answers the
+// change once the message that told it has been handled.
+bool PictureFollowsDpiChange(HWND main)
+{
+    const auto tell = [main](int dpi) {
+        RECT place{};
+        ::GetWindowRect(main, &place);
+        ::SendMessageA(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&place));
+    };
+    switch (g_run.dpiStep++) {
+        case 0:
+            CheckText(LogoSize(main), "120x42", "the logo at 96 DPI");
+            tell(192);
+            return false;
+        case 1:
+            CheckText(LogoSize(main), "240x84", "the logo after a move to 192 DPI");
+            tell(96);
+            return false;
+        default:
+            CheckText(LogoSize(main), "120x42", "the logo after a move back to 96 DPI");
+            return true;
+    }
+}
 
 void Finish()
 {
@@ -462,6 +502,9 @@ void Step()
             } else if (g_run.scenario == "columns_fit") {
                 CheckColumnsFit(g_run.main);
                 Finish();
+            } else if (g_run.scenario == "picture_follows_dpi_change") {
+                if (PictureFollowsDpiChange(g_run.main))
+                    Finish();
             } else if (g_run.scenario == "dpi_awareness") {
                 CheckDpiAwareness();
                 Finish();
@@ -519,7 +562,8 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
 }  // namespace
 
 constexpr std::string_view Scenarios[] = {"system_menu_entries",         "window_icons", "grid_redrawn_after_recalc",
-                                          "dialogs_made_from_templates", "columns_fit",  "dpi_awareness"};
+                                          "dialogs_made_from_templates", "columns_fit",  "dpi_awareness",
+                                          "picture_follows_dpi_change"};
 
 int main(int argc, char** argv)
 {
