@@ -8,6 +8,8 @@ logo.bmp     120x42, 24-bit
 logo@2x.bmp, logo@3x.bmp
              the logo at 2 and 3 times the pixels, for the same size on
              screens of 2 and 3 device pixels per pixel
+logo@2x.png, logo@3x.png
+             the same for the page, which downloads them
 zenkel.png   256x256 rendering of the icon for desktops that want a large one
 icons/zenkel-16.png, -32, -48, -64, -96, -128
              the icon at the sizes of the desktop icon theme: 16 and 32 are the
@@ -148,9 +150,10 @@ def draw_text(px, text, x0, y0, scale, colour):
         x += 6 * scale
 
 
-def write_bmp(path, k=1):
-    """The logo at `k` times its 120x42 pixels: the same drawing, each of its
-    pixels k by k (the gradient is drawn at the finer pixels)."""
+def logo_pixels(k):
+    """The logo at `k` times its 120x42 pixels, as rows of (r, g, b): the
+    same drawing, each of its pixels k by k (the gradient is drawn at the
+    finer pixels)."""
     w, h = 120 * k, 42 * k
     px = [[(0, 0, 0)] * w for _ in range(h)]
     for y in range(h):
@@ -165,6 +168,12 @@ def write_bmp(path, k=1):
         height = k * (1 + (x // k - 6) // 36)
         for y in range(h - 2 * k - height, h - 2 * k):
             px[y][x] = (64, 200, 96)
+    return px
+
+
+def write_bmp(path, k=1):
+    px = logo_pixels(k)
+    w, h = len(px[0]), len(px)
     row_bytes = (w * 3 + 3) // 4 * 4
     data = bytearray()
     for y in reversed(range(h)):
@@ -176,6 +185,22 @@ def write_bmp(path, k=1):
     header = struct.pack('<2sIHHI', b'BM', 14 + 40 + len(data), 0, 0, 54)
     info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     path.write_bytes(header + info + bytes(data))
+
+
+def write_logo_png(path, k):
+    """The logo at `k` times its pixels as a PNG, for the page."""
+    px = logo_pixels(k)
+    raw = bytearray()
+    for row in px:
+        raw.append(0)
+        for r, g, b in row:
+            raw += bytes((r, g, b))
+
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', len(px[0]), len(px), 8, 2, 0, 0, 0))
+    path.write_bytes(png + chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
 
 
 def png_bytes(px, size, inner, maskable=False):
@@ -215,6 +240,7 @@ if __name__ == '__main__':
     write_bmp(HERE / 'logo.bmp')
     for k in (2, 3):
         write_bmp(HERE / f'logo@{k}x.bmp', k)
+        write_logo_png(HERE / f'logo@{k}x.png', k)
     write_png(HERE / 'zenkel.png')
     (HERE / 'icons').mkdir(exist_ok=True)
     for size, drawn in ((16, 16), (32, 32), (48, 48), (64, 64), (96, 96), (128, 32)):

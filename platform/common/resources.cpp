@@ -38,6 +38,17 @@ std::span<const unsigned char> FindResourceData(ResourceKind kind, int id, int s
     return {};
 }
 
+std::string_view FindResourceFile(ResourceKind kind, int id, int scale)
+{
+    if (!g_tables)
+        return {};
+    for (const ResourceData& data : g_tables->data) {
+        if (data.kind == kind && data.id == id && data.scale == scale)
+            return data.file;
+    }
+    return {};
+}
+
 int PictureScale(double ratio)
 {
     // Below one and a half the 1x drawing is enlarged least; above, the

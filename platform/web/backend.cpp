@@ -253,7 +253,14 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
                 const std::vector<unsigned char> image = IconImageOf(bytes, traits.pictureWidth);
                 webdom::SetImage(dialog.KeyOf(i), "image/x-icon", image.data(), image.size());
             } else if (!bytes.empty()) {
-                webdom::SetImage(dialog.KeyOf(i), "image/bmp", bytes.data(), bytes.size());
+                // The finer drawings, for a screen of more device pixels.
+                std::string scaled;
+                for (int scale : {2, 3}) {
+                    const std::string_view file = FindResourceFile(ResourceKind::Bitmap, item.imageId, scale);
+                    if (!file.empty())
+                        scaled += (scaled.empty() ? "" : ", ") + std::string(file) + " " + std::to_string(scale) + "x";
+                }
+                webdom::SetImage(dialog.KeyOf(i), "image/bmp", bytes.data(), bytes.size(), scaled);
             }
         }
     }
