@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
 """Draws the program's icon and logo and writes them as resource files.
 
-zenkel.ico   32x32 and 16x16, 16 colours (4 bits per pixel)
+zenkel.ico   32x32 and 16x16, then 48, 64 and 256 drawn at those sizes for
+             screens of more pixels per inch; 16 colours (4 bits per pixel),
+             the 256-pixel image as PNG
 logo.bmp     120x42, 24-bit
+logo@2x.bmp, logo@3x.bmp
+             the logo at 2 and 3 times the pixels, for the same size on
+             screens of 2 and 3 device pixels per pixel
+logo@2x.png, logo@3x.png
+             the same for the page, which downloads them
 zenkel.png   256x256 rendering of the icon for desktops that want a large one
-icons/zenkel-16.png, -32, -48, -128
+icons/zenkel-16.png, -32, -48, -64, -96, -128
              the icon at the sizes of the desktop icon theme: 16 and 32 are the
-             pixels of the .ico images, 48 is drawn at that size, 128 is the
-             32-pixel drawing enlarged like zenkel.png
+             pixels of the .ico images, 48, 64 and 96 are drawn at those sizes,
+             128 is the 32-pixel drawing enlarged like zenkel.png
 icons/zenkel-192.png, -512
              the 32-pixel drawing enlarged for the page's web app manifest
 icons/zenkel-maskable-192.png, -512
@@ -98,11 +105,14 @@ def ico_image(size):
 
 
 def write_ico(path):
-    images = [(32, ico_image(32)), (16, ico_image(16))]
+    # The 256-pixel image is stored as PNG, as icon files hold that size.
+    images = [(size, ico_image(size)) for size in (32, 16, 48, 64)]
+    images.append((256, png_bytes(icon_pixels(256), 256, 256)))
     out = struct.pack('<HHH', 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, data in images:
-        out += struct.pack('<BBBBHHII', size, size, 16, 0, 1, 4, len(data), offset)
+        # A size of 256 is written as 0 in the directory's byte.
+        out += struct.pack('<BBBBHHII', size % 256, size % 256, 16, 0, 1, 4, len(data), offset)
         offset += len(data)
     out += b''.join(data for _, data in images)
     path.write_bytes(out)
@@ -140,21 +150,30 @@ def draw_text(px, text, x0, y0, scale, colour):
         x += 6 * scale
 
 
-def write_bmp(path):
-    w, h = 120, 42
+def logo_pixels(k):
+    """The logo at `k` times its 120x42 pixels, as rows of (r, g, b): the
+    same drawing, each of its pixels k by k (the gradient is drawn at the
+    finer pixels)."""
+    w, h = 120 * k, 42 * k
     px = [[(0, 0, 0)] * w for _ in range(h)]
     for y in range(h):
         for x in range(w):
             # Night-blue gradient.
             t = y / (h - 1)
             px[y][x] = (int(16 + 24 * t), int(32 + 40 * t), int(96 + 80 * t))
-    draw_text(px, 'ZENKEL', 6, 5, 3, (255, 214, 64))
-    draw_text(px, 'CALCULATOR', 28, 29, 1, (230, 236, 255))
+    draw_text(px, 'ZENKEL', 6 * k, 5 * k, 3 * k, (255, 214, 64))
+    draw_text(px, 'CALCULATOR', 28 * k, 29 * k, k, (230, 236, 255))
     # A rising XP bar along the bottom edge.
-    for x in range(6, 114):
-        height = 1 + (x - 6) // 36
-        for y in range(h - 2 - height, h - 2):
+    for x in range(6 * k, 114 * k):
+        height = k * (1 + (x // k - 6) // 36)
+        for y in range(h - 2 * k - height, h - 2 * k):
             px[y][x] = (64, 200, 96)
+    return px
+
+
+def write_bmp(path, k=1):
+    px = logo_pixels(k)
+    w, h = len(px[0]), len(px)
     row_bytes = (w * 3 + 3) // 4 * 4
     data = bytearray()
     for y in reversed(range(h)):
@@ -168,11 +187,26 @@ def write_bmp(path):
     path.write_bytes(header + info + bytes(data))
 
 
-def write_png(path, size=256, drawn=32, maskable=False):
-    """The icon drawn at `drawn` pixels, enlarged to `size` pixel by pixel;
-    maskable: enlarged to 5/8 of `size`, centred on a navy square."""
-    px = icon_pixels(drawn)
-    inner = size * 5 // 8 // drawn * drawn if maskable else size
+def write_logo_png(path, k):
+    """The logo at `k` times its pixels as a PNG, for the page."""
+    px = logo_pixels(k)
+    raw = bytearray()
+    for row in px:
+        raw.append(0)
+        for r, g, b in row:
+            raw += bytes((r, g, b))
+
+    def chunk(kind, body):
+        return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', len(px[0]), len(px), 8, 2, 0, 0, 0))
+    path.write_bytes(png + chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
+
+
+def png_bytes(px, size, inner, maskable=False):
+    """A PNG of `size` pixels square of the icon pixels `px`, enlarged to
+    `inner` pixels pixel by pixel and centred; maskable: on a navy square."""
+    drawn = len(px)
     margin = (size - inner) // 2
     raw = bytearray()
     for y in range(size):
@@ -191,16 +225,25 @@ def write_png(path, size=256, drawn=32, maskable=False):
         return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body) & 0xFFFFFFFF)
 
     png = b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0))
-    png += chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
-    path.write_bytes(png)
+    return png + chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b'')
+
+
+def write_png(path, size=256, drawn=32, maskable=False):
+    """The icon drawn at `drawn` pixels, enlarged to `size` pixel by pixel;
+    maskable: enlarged to 5/8 of `size`, centred on a navy square."""
+    inner = size * 5 // 8 // drawn * drawn if maskable else size
+    path.write_bytes(png_bytes(icon_pixels(drawn), size, inner, maskable))
 
 
 if __name__ == '__main__':
     write_ico(HERE / 'zenkel.ico')
     write_bmp(HERE / 'logo.bmp')
+    for k in (2, 3):
+        write_bmp(HERE / f'logo@{k}x.bmp', k)
+        write_logo_png(HERE / f'logo@{k}x.png', k)
     write_png(HERE / 'zenkel.png')
     (HERE / 'icons').mkdir(exist_ok=True)
-    for size, drawn in ((16, 16), (32, 32), (48, 48), (128, 32)):
+    for size, drawn in ((16, 16), (32, 32), (48, 48), (64, 64), (96, 96), (128, 32)):
         write_png(HERE / 'icons' / f'zenkel-{size}.png', size, drawn)
     for size in (192, 512):
         write_png(HERE / 'icons' / f'zenkel-{size}.png', size)

@@ -9,7 +9,7 @@ case "${1:-test}" in
     deb) wanted="$common dpkg-dev file" ;;
     test) wanted="$common git clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 xvfb xdotool imagemagick x11-utils python3-pyatspi at-spi2-core dbus-x11 openbox g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db \
-lintian wixl msitools zip unzip orca qt6-gtk-platformtheme" ;;
+lintian wixl msitools zip unzip orca qt6-gtk-platformtheme weston qt6-wayland adwaita-qt6 qt6ct" ;;
     web) wanted="cmake ninja-build" ;;
     *) echo "usage: $0 run|deb|test|web" >&2; exit 2 ;;
 esac

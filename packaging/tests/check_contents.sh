@@ -18,7 +18,7 @@ if [[ $ZENKEL_WITH_GUI == ON ]]; then
         "./usr/share/applications/$ZENKEL_APP_ID.desktop"
         "./usr/share/metainfo/$ZENKEL_APP_ID.metainfo.xml"
     )
-    for size in 16 32 48 128 256; do
+    for size in 16 32 48 64 96 128 256; do
         expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/zenkel.png")
     done
 fi

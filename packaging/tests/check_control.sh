@@ -33,6 +33,10 @@ if [[ $ZENKEL_WITH_GUI == ON ]]; then
     for qt in libqt6core6 libqt6widgets6; do
         [[ -n ${depended[$qt]:-} ]] || fail "the window program is in the package but Depends does not list $qt"
     done
+    [[ ", $(field Recommends), " == *", qt6-wayland, "* ]] ||
+        fail "the window program is in the package but Recommends does not list qt6-wayland: '$(field Recommends)'"
+else
+    [[ -z $(field Recommends) ]] || fail "without the window program the package recommends '$(field Recommends)'"
 fi
 
 # The computed list must cover what the programs need directly, whichever

@@ -23,7 +23,7 @@ expect_eq "Terminal" "$(key Terminal)" "false"
 
 icon=$(key Icon)
 expect_eq "Icon" "$icon" "zenkel"
-for size in 16 32 48 128 256; do
+for size in 16 32 48 64 96 128 256; do
     file=$share/icons/hicolor/${size}x${size}/apps/$icon.png
     if [[ ! -f $file ]]; then
         fail "no $size-pixel icon at ${file#"$ZENKEL_ROOT"}"

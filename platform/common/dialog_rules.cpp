@@ -36,6 +36,23 @@ int DialogUnits::Y(int units) const
     return MulDiv(units, baseY, 8);
 }
 
+int DialogUnits::ColumnPixels(int templatePixels) const
+{
+    return MulDiv(templatePixels, baseX, TemplateBaseX);
+}
+
+int DialogUnits::TemplateColumnPixels(int pixels) const
+{
+    return baseX > 0 ? MulDiv(pixels, TemplateBaseX, baseX) : pixels;
+}
+
+double DesktopPointSize(int templatePoints, double desktopPoints, double defaultPoints)
+{
+    if (!(desktopPoints > 0) || !(defaultPoints > 0))
+        return templatePoints;
+    return templatePoints * desktopPoints / defaultPoints;
+}
+
 bool TakesFocus(const DialogItem& item)
 {
     return item.controlClass != ControlClass::Static;

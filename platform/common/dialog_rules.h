@@ -31,7 +31,21 @@ struct DialogUnits {
     static DialogUnits ForFont(int alphabetWidth, int fontHeight);
     int X(int units) const;
     int Y(int units) const;
+    // A list column's width is given in pixels of the font the templates
+    // were drawn in (TemplateBaseX): shown in this font, it keeps its
+    // proportion to the text, whatever the font, its size or the DPI.
+    int ColumnPixels(int templatePixels) const;
+    // The inverse, for a width the user dragged.
+    int TemplateColumnPixels(int pixels) const;
 };
+// The base width of the templates' font, 8-point MS Shell Dlg at 96 DPI.
+inline constexpr int TemplateBaseX = 6;
+
+// The dialog font's size in points on a desktop whose interface font is
+// `desktopPoints` large where the platform's own default is `defaultPoints`:
+// the template's `templatePoints` in the same proportion, so that a larger
+// desktop font makes the dialogs (laid out in dialog units) larger with it.
+double DesktopPointSize(int templatePoints, double desktopPoints, double defaultPoints);
 
 // Statics never take the focus; Tab stops only at WS_TABSTOP controls.
 bool TakesFocus(const DialogItem& item);

@@ -24,13 +24,38 @@ const DialogTemplate* FindDialogTemplate(int id)
 
 std::span<const unsigned char> FindResourceData(ResourceKind kind, int id)
 {
+    return FindResourceData(kind, id, 1);
+}
+
+std::span<const unsigned char> FindResourceData(ResourceKind kind, int id, int scale)
+{
     if (!g_tables)
         return {};
     for (const ResourceData& data : g_tables->data) {
-        if (data.kind == kind && data.id == id)
+        if (data.kind == kind && data.id == id && data.scale == scale)
             return data.bytes;
     }
     return {};
+}
+
+std::string_view FindResourceFile(ResourceKind kind, int id, int scale)
+{
+    if (!g_tables)
+        return {};
+    for (const ResourceData& data : g_tables->data) {
+        if (data.kind == kind && data.id == id && data.scale == scale)
+            return data.file;
+    }
+    return {};
+}
+
+int PictureScale(double ratio)
+{
+    // Below one and a half the 1x drawing is enlarged least; above, the
+    // finer drawing is reduced rather than the coarser one enlarged.
+    if (!(ratio > 1.25))
+        return 1;
+    return ratio > 2.25 ? 3 : 2;
 }
 
 std::string_view FindResourceString(int id)

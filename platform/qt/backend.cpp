@@ -78,9 +78,14 @@ const IconResource* LoadIconResource(int id)
     return &icons.emplace(id, std::move(icon)).first->second;
 }
 
-QImage LoadBitmapResource(int id)
+QImage LoadBitmapResource(int id, double ratio)
 {
-    return QImage::fromData(BytesOf(FindResourceData(ResourceKind::Bitmap, id)), "BMP");
+    const int scale = PictureScale(ratio);
+    std::span<const unsigned char> bytes = FindResourceData(ResourceKind::Bitmap, id, scale);
+    QImage image = QImage::fromData(BytesOf(bytes.empty() ? FindResourceData(ResourceKind::Bitmap, id) : bytes), "BMP");
+    if (!bytes.empty())
+        image.setDevicePixelRatio(scale);
+    return image;
 }
 
 }  // namespace qtbackend
@@ -100,6 +105,10 @@ void Initialise(const char* programName)
     WatchForeignDestruction();
     if (programName && *programName)
         QCoreApplication::setApplicationName(QFileInfo(QString::fromLocal8Bit(programName)).fileName());
+    // The desktop entry's name, without ".desktop": Wayland's app id. On X
+    // the entry's StartupWMClass names the WM_CLASS Qt gives the windows
+    // (the program's file name).
+    QGuiApplication::setDesktopFileName(QStringLiteral(ZENKEL_APP_ID));
 }
 
 int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
@@ -180,7 +189,9 @@ bool DrawIcon(HDC dc, int x, int y, HICON icon)
     // An icon is drawn at the system's icon size, as the dialog rules give it.
     const int width = common::SystemMetric(SM_CXICON);
     const int height = common::SystemMetric(SM_CYICON);
-    const QImage* image = resource ? resource->BestFor(width) : nullptr;
+    // The image with the device pixels of that size, on a finer screen too.
+    const double ratio = context ? context->widget->devicePixelRatioF() : 1.0;
+    const QImage* image = resource ? resource->BestFor(static_cast<int>(width * ratio + 0.5)) : nullptr;
     if (!context || !context->painter || !image)
         return false;
     context->painter->drawImage(QRect(x, y, width, height), *image);

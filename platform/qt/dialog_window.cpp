@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,12 +47,16 @@ Qt::WindowFlags FlagsFor(const DialogTemplate& tmpl)
     return flags;
 }
 
+// The size of Qt's own interface font where no desktop sets one.
+constexpr double QtDefaultPoints = 9;
+
 // Every template asks for the shell's dialog font, which stands for the
-// desktop's sans-serif user-interface font, at the template's size.
+// desktop's sans-serif user-interface font, at the template's size, grown
+// or shrunk as the desktop's font is against Qt's own default.
 QFont ShellFont(const DialogTemplate& tmpl)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(tmpl.pointSize);
+    font.setPointSizeF(common::DesktopPointSize(tmpl.pointSize, font.pointSizeF(), QtDefaultPoints));
     return font;
 }
 
@@ -62,6 +67,44 @@ common::DialogUnits UnitsOf(const QFont& font)
     return common::DialogUnits::ForFont(metrics.horizontalAdvance(alphabet), metrics.height());
 }
 
+bool OnWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// On Wayland the compositor keeps the keyboard on the window a popup opened
+// from, so a key that closes the popup (Escape closes a list while Qt asks
+// who wants the key) then arrives at that window as an ordinary key press.
+// It has done its work; the dialog must not take it as its own Escape.
+// Where the popup holds the keyboard itself (X11), the key goes to the popup
+// and this never sees it.
+class PopupKeyGuard final : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+                m_popupBefore = QApplication::activePopupWidget() != nullptr;
+                break;
+            case QEvent::KeyPress: {
+                const bool closedByThisKey = m_popupBefore && !QApplication::activePopupWidget();
+                m_popupBefore = false;
+                if (closedByThisKey)
+                    return true;
+                break;
+            }
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_popupBefore = false;
+};
+
 }  // namespace
 
 DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* owner)
@@ -70,7 +113,8 @@ DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* ow
     setWindowTitle(ToQString(tmpl.caption));
     setFont(ShellFont(tmpl));
     // Nothing makes a dialog frame resizable.
-    setFixedSize(m_units.X(tmpl.cx), m_units.Y(tmpl.cy));
+    m_fixedSize = QSize(m_units.X(tmpl.cx), m_units.Y(tmpl.cy));
+    setFixedSize(m_fixedSize);
 
     installEventFilter(this);
     m_notice = new Notice(this);
@@ -161,18 +205,25 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
             }
             const common::ControlTraits traits = common::TraitsOf(item);
             if (traits.picture != common::Picture::None) {
+                // Drawn in the screen's device pixels: the finer icon image
+                // or bitmap drawing on a screen of more of them.
+                const double ratio = devicePixelRatioF();
                 QImage picture;
                 if (traits.picture == common::Picture::Icon) {
                     const IconResource* icon = LoadIconResource(item.imageId);
-                    if (const QImage* best = icon ? icon->BestFor(traits.pictureWidth) : nullptr)
-                        picture = best->scaled(traits.pictureWidth, traits.pictureHeight);
+                    const QSize device(static_cast<int>(traits.pictureWidth * ratio + 0.5),
+                                       static_cast<int>(traits.pictureHeight * ratio + 0.5));
+                    if (const QImage* best = icon ? icon->BestFor(device.width()) : nullptr) {
+                        picture = best->scaled(device);
+                        picture.setDevicePixelRatio(ratio);
+                    }
                 } else {
-                    picture = LoadBitmapResource(item.imageId);
+                    picture = LoadBitmapResource(item.imageId, ratio);
                 }
                 // A picture static takes the size of its picture.
                 if (!picture.isNull()) {
                     label->setPixmap(QPixmap::fromImage(picture));
-                    geometry.setSize(picture.size() + QSize(2 * border, 2 * border));
+                    geometry.setSize(picture.deviceIndependentSize().toSize() + QSize(2 * border, 2 * border));
                 }
             } else {
                 label->setWordWrap(true);
@@ -195,7 +246,7 @@ QWidget* DialogWindow::CreateControl(const DialogItem& item)
             break;
         }
         case ControlClass::ListView: {
-            auto* list = new ListView(this, fontMetrics().height() + 4);
+            auto* list = new ListView(this, fontMetrics().height() + 4, m_units);
             const bool border = (item.style & WS_BORDER) || (item.exStyle & WS_EX_CLIENTEDGE);
             list->setFrameStyle(border ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
             widget = list;
@@ -497,6 +548,14 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             break;
+        case QEvent::Show:
+            if (watched == this)
+                WatchOwnWindow();
+            break;
+        case QEvent::Resize:
+            if (watched == this)
+                KeepFixedSize();
+            break;
         case QEvent::FocusIn:
             UpdateDefaultButtonLook();
             break;
@@ -514,6 +573,36 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event)
             break;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void DialogWindow::WatchOwnWindow()
+{
+    QWindow* window = windowHandle();
+    if (!window || m_watchedWindow == window || !OnWayland())
+        return;
+    m_watchedWindow = window;
+    window->installEventFilter(new PopupKeyGuard(window));
+    // Qt's own title bar on Wayland offers maximise whatever the window's
+    // flags say, and a maximised window must take the size the compositor
+    // gives it. While maximised or full screen the window takes any size,
+    // its controls where they always are. The limit goes as the request
+    // leaves, before the compositor answers; it comes back only once the
+    // window has its own size again (KeepFixedSize), since until the
+    // compositor answers a request to restore, the window is still maximised.
+    connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen)
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        else
+            KeepFixedSize();
+    });
+}
+
+void DialogWindow::KeepFixedSize()
+{
+    const QWindow* window = windowHandle();
+    const bool stretched = window && (window->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!stretched && size() == m_fixedSize && maximumSize() != m_fixedSize)
+        setMaximumSize(m_fixedSize);
 }
 
 void DialogWindow::paintEvent(QPaintEvent* event)
@@ -553,6 +642,11 @@ void DialogWindow::OpenSystemMenu(QPoint globalPosition, bool byKeyboard)
     QMenu popup(this);
     popup.setAccessibleName(QStringLiteral("Window menu"));
     for (const MenuEntry& entry : SystemMenu()) {
+        // Wayland lets a client move its window only while a mouse button
+        // is held (see StartMove), which is never so once a menu item is
+        // chosen: the menu offers no Move there.
+        if (entry.id == SC_MOVE && !(entry.flags & MF_SEPARATOR) && OnWayland())
+            continue;
         if (entry.flags & MF_SEPARATOR)
             popup.addSeparator();
         else
@@ -584,12 +678,14 @@ void DialogWindow::StartMove()
 void DialogWindow::SetIcon(const IconResource* icon, bool big)
 {
     (big ? m_bigIcon : m_smallIcon) = icon;
+    // Every size the icons hold: the window system picks the one for its
+    // size and the screen's pixels (a task bar's 48, a switcher's 256).
     QIcon shown;
     for (const IconResource* source : {m_bigIcon, m_smallIcon}) {
-        if (!source)
+        if (!source || (source == m_smallIcon && m_smallIcon == m_bigIcon))
             continue;
-        if (const QImage* image = source->BestFor(source == m_bigIcon ? common::SystemMetric(SM_CXICON) : 16))
-            shown.addPixmap(QPixmap::fromImage(*image));
+        for (const QImage& image : source->images)
+            shown.addPixmap(QPixmap::fromImage(image));
     }
     setWindowIcon(shown);
 }

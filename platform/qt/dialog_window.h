@@ -11,6 +11,8 @@
 #include <vector>
 
 #include <QDialog>
+#include <QPointer>
+#include <QWindow>
 
 #include "platform/common/dialog_manager.h"
 #include "platform/dialog_template.h"
@@ -81,7 +83,14 @@ private:
     // The index of a control of this dialog, or nothing.
     std::optional<std::size_t> ControlIndex(const QWidget* widget) const;
 
+    // Watches the dialog's own window for what only some window systems need.
+    void WatchOwnWindow();
+    // Fixes the size again once a maximised window is back to its own.
+    void KeepFixedSize();
+
     common::DialogUnits m_units;
+    QSize m_fixedSize;
+    QPointer<QWindow> m_watchedWindow;
     std::vector<QWidget*> m_widgets;  // in the order of the template's items
     const IconResource* m_bigIcon = nullptr;
     const IconResource* m_smallIcon = nullptr;

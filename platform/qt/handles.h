@@ -38,8 +38,10 @@ struct IconResource {
 };
 // The icon resource `id`, decoded once; nullptr when there is none.
 const IconResource* LoadIconResource(int id);
-// The bitmap resource `id`; a null image when there is none.
-QImage LoadBitmapResource(int id);
+// The bitmap resource `id` for a screen of `ratio` device pixels per pixel:
+// the drawing of the nearest scale, its device pixel ratio set so that it
+// shows at the size of scale 1. A null image when there is none.
+QImage LoadBitmapResource(int id, double ratio = 1);
 
 // Painting in progress between BeginPaint and EndPaint. An HDC points at one.
 struct PaintContext {

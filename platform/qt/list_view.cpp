@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPainter>
 #include <QStyleOptionHeader>
 
 #include "platform/common/dialog_rules.h"
@@ -52,6 +54,31 @@ protected:
         if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
             m_height = 0;
         return QHeaderView::event(event);
+    }
+
+    // The style draws each section, and the heading is written on it in the
+    // button text colour, as the system's header control and Qt's common
+    // style write it: some styles dim their own heading text (Adwaita's
+    // dark styles reach only 4.2:1 against the header).
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        const QString heading = option.text;
+        option.text.clear();
+        // The common style's header restores a clip region it read while
+        // none was set, which clips away everything after it.
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        painter->restore();
+        const QRect room = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+        const QString shown = option.fontMetrics.elidedText(heading, Qt::ElideRight, room.width());
+        style()->drawItemText(painter, room, static_cast<int>(option.textAlignment), option.palette,
+                              option.state & QStyle::State_Enabled, shown, QPalette::ButtonText);
     }
 
 private:
@@ -133,7 +160,8 @@ void ListModel::SetCellBackground(std::optional<QColor> colour)
     m_cellBackground = colour;
 }
 
-ListView::ListView(QWidget* parent, int rowHeight) : QTableView(parent), m_model(Cells())
+ListView::ListView(QWidget* parent, int rowHeight, common::DialogUnits units)
+    : QTableView(parent), m_model(Cells()), m_units(units)
 {
     setHorizontalHeader(new ListHeader(this));
     setModel(&m_model);
@@ -165,7 +193,7 @@ ListView::ListView(QWidget* parent, int rowHeight) : QTableView(parent), m_model
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnWidths(); });
     connect(columns, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (!m_applyingWidths)
-            Cells().SetColumnWidth(column, width);
+            Cells().SetColumnWidth(column, m_units.TemplateColumnPixels(width));
     });
 
     // Until the window sets them, the list looks as the style draws it.
@@ -199,8 +227,38 @@ void ListView::ApplyColumnWidths()
     QHeaderView* columns = horizontalHeader();
     const auto& list = Cells().Columns();
     for (std::size_t i = 0; i < list.size(); ++i)
-        columns->resizeSection(static_cast<int>(i), std::max(list[i].width, 0));
+        columns->resizeSection(static_cast<int>(i), m_units.ColumnPixels(std::max(list[i].width, 0)));
     m_applyingWidths = false;
+}
+
+void ListView::KeepHeaderColours()
+{
+    // The list's colours are its cells': the header, a control of its own,
+    // keeps the style's colours, text and background together, as the
+    // system's header control does. A dark style's light heading text would
+    // otherwise be drawn on the cells' light background. Every role is set,
+    // so that nothing of the list's palette reaches the header.
+    QPalette own = parentWidget() ? parentWidget()->palette() : QApplication::palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            own.setBrush(g, r, own.brush(g, r));
+        }
+    }
+    horizontalHeader()->setPalette(own);
+}
+
+bool ListView::event(QEvent* event)
+{
+    // A new desktop palette or style reaches the header as well.
+    const bool result = QTableView::event(event);
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && !m_keepingColours) {
+        m_keepingColours = true;
+        KeepHeaderColours();
+        m_keepingColours = false;
+    }
+    return result;
 }
 
 void ListView::ShowLooks()
@@ -212,6 +270,7 @@ void ListView::ShowLooks()
     colours.setColor(QPalette::Base, ToColour(looks.background));
     colours.setColor(QPalette::Text, ToColour(looks.textColour));
     setPalette(colours);
+    KeepHeaderColours();
     // Cells whose background matches the list's own need no brush of their own.
     if (looks.textBackground != looks.background)
         m_model.SetCellBackground(ToColour(looks.textBackground));

@@ -11,6 +11,7 @@
 #include <QTableView>
 
 #include "platform/common/dialog_manager.h"
+#include "platform/common/dialog_rules.h"
 #include "platform/common/list_store.h"
 #include "platform/wintypes.h"
 
@@ -40,21 +41,27 @@ private:
 
 class ListView final : public QTableView, public common::ListControl {
 public:
-    ListView(QWidget* parent, int rowHeight);
+    // Column widths are shown in the proportion of `units` to the templates' font.
+    ListView(QWidget* parent, int rowHeight, common::DialogUnits units);
 
     ListModel& Model() { return m_model; }
     void SetRedraw(bool redraw) override { m_model.SetRedraw(redraw); }
     void ShowLooks() override;
 
 protected:
+    bool event(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     void ApplyColumnWidths();
+    // Gives the header the dialog's colours, not the cells'.
+    void KeepHeaderColours();
 
     ListModel m_model;
+    common::DialogUnits m_units;
     bool m_applyingWidths = false;
+    bool m_keepingColours = false;
 };
 
 }  // namespace qtbackend

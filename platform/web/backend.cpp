@@ -37,6 +37,37 @@ struct Icon {
     int id;
 };
 
+// The image of an icon file that is `side` pixels square, as an icon file
+// of its own: a browser draws an icon file's largest image, so a picture
+// drawn at the system's icon size gets only that size's. The whole file
+// when it has no such image.
+std::vector<unsigned char> IconImageOf(std::span<const unsigned char> file, int side)
+{
+    const auto word = [&](std::size_t at) { return static_cast<unsigned>(file[at] | (file[at + 1] << 8)); };
+    const auto dword = [&](std::size_t at) { return word(at) | (word(at + 2) << 16); };
+    constexpr std::size_t Header = 6, Entry = 16;
+    const std::size_t count = file.size() >= Header ? word(4) : 0;
+    for (std::size_t i = 0; i < count && Header + (i + 1) * Entry <= file.size(); ++i) {
+        const std::size_t entry = Header + i * Entry;
+        const int width = file[entry] ? file[entry] : 256;
+        const std::size_t size = dword(entry + 8), offset = dword(entry + 12);
+        if (width != side || offset > file.size() || size > file.size() - offset)
+            continue;
+        std::vector<unsigned char> one(file.begin(), file.begin() + Header);
+        one[4] = 1;
+        one[5] = 0;
+        one.insert(one.end(), file.begin() + static_cast<std::ptrdiff_t>(entry),
+                   file.begin() + static_cast<std::ptrdiff_t>(entry + Entry - 4));
+        const std::size_t at = Header + Entry;
+        for (int shift = 0; shift < 32; shift += 8)
+            one.push_back(static_cast<unsigned char>(at >> shift));
+        one.insert(one.end(), file.begin() + static_cast<std::ptrdiff_t>(offset),
+                   file.begin() + static_cast<std::ptrdiff_t>(offset + size));
+        return one;
+    }
+    return std::vector<unsigned char>(file.begin(), file.end());
+}
+
 struct Dialog;
 void HandleEvent(Dialog& dialog, const webdom::Event& event);
 void OpenSystemMenu(Dialog& dialog, int x, int y);
@@ -218,8 +249,19 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
                               height, name, flags, KeysTaken(tmpl.items, i), lookKey(i));
         if (traits.picture != common::Picture::None) {
             const auto bytes = FindResourceData(icon ? ResourceKind::Icon : ResourceKind::Bitmap, item.imageId);
-            if (!bytes.empty())
-                webdom::SetImage(dialog.KeyOf(i), icon ? "image/x-icon" : "image/bmp", bytes.data(), bytes.size());
+            if (!bytes.empty() && icon) {
+                const std::vector<unsigned char> image = IconImageOf(bytes, traits.pictureWidth);
+                webdom::SetImage(dialog.KeyOf(i), "image/x-icon", image.data(), image.size());
+            } else if (!bytes.empty()) {
+                // The finer drawings, for a screen of more device pixels.
+                std::string scaled;
+                for (int scale : {2, 3}) {
+                    const std::string_view file = FindResourceFile(ResourceKind::Bitmap, item.imageId, scale);
+                    if (!file.empty())
+                        scaled += (scaled.empty() ? "" : ", ") + std::string(file) + " " + std::to_string(scale) + "x";
+                }
+                webdom::SetImage(dialog.KeyOf(i), "image/bmp", bytes.data(), bytes.size(), scaled);
+            }
         }
     }
 }

@@ -33,8 +33,10 @@ EM_JS(void, zdom_create_control, (int dialogKey, int key, int controlClass, int 
     page.createControl(dialogKey, key, controlClass, id, style >>> 0, UTF8ToString(text, length), x, y, width,
                        height, UTF8ToString(name, nameLength), flags, page.keyTable(HEAP32, keys), lookKey);
 });
-EM_JS(void, zdom_set_image, (int key, const char* type, int typeLength, const unsigned char* data, int size), {
-    Module['page'].setImage(key, UTF8ToString(type, typeLength), HEAPU8.slice(data, data + size));
+EM_JS(void, zdom_set_image, (int key, const char* type, int typeLength, const unsigned char* data, int size,
+                             const char* scaled, int scaledLength), {
+    Module['page'].setImage(key, UTF8ToString(type, typeLength), HEAPU8.slice(data, data + size),
+                            UTF8ToString(scaled, scaledLength));
 });
 EM_JS(void, zdom_set_favicon, (const unsigned char* data, int size), {
     Module['page'].setFavicon(HEAPU8.slice(data, data + size));
@@ -146,9 +148,9 @@ void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned st
                         name.data(), Length(name), static_cast<int>(flags), &keys, lookKey);
 }
 
-void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size)
+void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size, std::string_view scaled)
 {
-    zdom_set_image(key, mimeType.data(), Length(mimeType), data, static_cast<int>(size));
+    zdom_set_image(key, mimeType.data(), Length(mimeType), data, static_cast<int>(size), scaled.data(), Length(scaled));
 }
 
 void SetFavicon(const unsigned char* data, std::size_t size)

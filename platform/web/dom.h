@@ -92,7 +92,11 @@ void DestroyDialog(int key);
 void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned style, std::string_view text, int x,
                    int y, int width, int height, std::string_view name, unsigned flags, const KeyTable& keys,
                    int lookKey);
-void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size);
+// `scaled` lists the files the page shows the image from on screens of
+// more device pixels per pixel, as an <img>'s srcset does ("file 2x, file
+// 3x"); the image is chosen once, with them.
+void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size,
+              std::string_view scaled = {});
 void SetFavicon(const unsigned char* data, std::size_t size);
 void SetText(int key, std::string_view text);
 void ComboAdd(int key, std::string_view text);

@@ -756,11 +756,15 @@ export function createControl(dialogKey, key, controlClass, id, style, text, x, 
 }
 
 /**
+ * `scaled`: the files of finer drawings of the image, fetched by the browser
+ * for a screen of more device pixels per pixel (a srcset); the image keeps
+ * its size. Set before the source, so that the image is chosen once.
  * @param {number} key
  * @param {string} type
  * @param {Uint8Array<ArrayBuffer>} bytes
+ * @param {string} scaled
  */
-export function setImage(key, type, bytes) {
+export function setImage(key, type, bytes, scaled) {
   const control = controls.get(key);
   if (!control || control.kind !== PictureKind) return;
   const element = /** @type {HTMLImageElement} */ (control.element);
@@ -776,6 +780,7 @@ export function setImage(key, type, bytes) {
     element.style.setProperty('--zk-w', px(width));
     element.style.setProperty('--zk-h', px(height));
   }
+  if (scaled) element.srcset = scaled;
   element.src = URL.createObjectURL(new Blob([bytes], { type }));
 }
 

@@ -5,12 +5,15 @@
 #include "platform/backend.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/common/dialog_rules.h"
 #include "platform/dialog.h"
+#include "platform/resources.h"
 #include "platform/win32/accessible_names.h"
 #include "platform/win32/dialog_template_ex.h"
 #include "platform/win32/list_view.h"
@@ -68,6 +71,115 @@ void CentreDialog(HWND dialog)
     ::SetWindowPos(dialog, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The template each open dialog was made from, for what changes with its DPI.
+std::vector<std::pair<HWND, const DialogTemplate*>>& OpenTemplates()
+{
+    static std::vector<std::pair<HWND, const DialogTemplate*>> templates;
+    return templates;
+}
+
+const DialogTemplate* TemplateOf(HWND dialog)
+{
+    for (const auto& [window, tmpl] : OpenTemplates()) {
+        if (window == dialog)
+            return tmpl;
+    }
+    return nullptr;
+}
+
+// The dialog's DPI: its monitor's where the system says (Windows 10 1607
+// and later), else the system's.
+int DpiOf(HWND dialog)
+{
+    using GetDpi = UINT(WINAPI*)(HWND);
+    static const auto forWindow = reinterpret_cast<GetDpi>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    if (forWindow) {
+        if (const UINT dpi = forWindow(dialog))
+            return static_cast<int>(dpi);
+    }
+    HDC dc = ::GetDC(dialog);
+    const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
+    ::ReleaseDC(dialog, dc);
+    return dpi;
+}
+
+// Bitmaps made for the dialogs' pictures, deleted with their dialog.
+std::vector<std::pair<HWND, HBITMAP>>& MadeBitmaps()
+{
+    static std::vector<std::pair<HWND, HBITMAP>> bitmaps;
+    return bitmaps;
+}
+
+void ForgetBitmaps(HWND dialog)
+{
+    auto& bitmaps = MadeBitmaps();
+    std::erase_if(bitmaps, [dialog](const auto& made) {
+        if (made.first != dialog)
+            return false;
+        ::DeleteObject(made.second);
+        return true;
+    });
+}
+
+// A bitmap from the bytes of a .bmp file.
+HBITMAP BitmapOf(std::span<const unsigned char> file)
+{
+    if (file.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER))
+        return nullptr;
+    BITMAPFILEHEADER header;
+    std::memcpy(&header, file.data(), sizeof header);
+    if (header.bfOffBits >= file.size())
+        return nullptr;
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(file.data() + sizeof header);
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP bitmap =
+        ::CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, file.data() + header.bfOffBits, info, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+// The pictures of the dialog's bitmap statics in the drawing for its DPI:
+// at 192 DPI the logo drawn at twice its pixels, the size of the 96-DPI
+// logo in a window twice the size. The static takes the size of its bitmap.
+// At 96 DPI the template's own bitmap stays, unless `always` (after a DPI
+// change, when a finer drawing may be showing).
+void ShowPicturesForDpi(HWND dialog, const DialogTemplate& tmpl, int dpi, bool always)
+{
+    const int scale = PictureScale(dpi / 96.0);
+    if (scale == 1 && !always)
+        return;
+    std::vector<HBITMAP> replaced;
+    for (const auto& [window, bitmap] : MadeBitmaps()) {
+        if (window == dialog)
+            replaced.push_back(bitmap);
+    }
+    // The controls are the dialog's children in the template's order (their
+    // ids need not be unique: a picture's is often IDC_STATIC).
+    HWND control = ::GetWindow(dialog, GW_CHILD);
+    for (const DialogItem& item : tmpl.items) {
+        if (!control)
+            break;
+        HWND shown = control;
+        control = ::GetWindow(control, GW_HWNDNEXT);
+        if (common::TraitsOf(item).picture != common::Picture::Bitmap)
+            continue;
+        const std::span<const unsigned char> bytes = FindResourceData(ResourceKind::Bitmap, item.imageId, scale);
+        HBITMAP bitmap = bytes.empty() ? nullptr : BitmapOf(bytes);
+        if (!bitmap)
+            continue;
+        ::SendMessageA(shown, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+        MadeBitmaps().emplace_back(dialog, bitmap);
+    }
+    // The drawings made for the DPI before are shown no more.
+    std::erase_if(MadeBitmaps(), [&](const auto& made) {
+        if (made.first != dialog || std::find(replaced.begin(), replaced.end(), made.second) == replaced.end())
+            return false;
+        ::DeleteObject(made.second);
+        return true;
+    });
+}
+
 INT_PTR InitDialog(HWND dialog, LPARAM param)
 {
     auto* owner = reinterpret_cast<CDialog*>(param);
@@ -75,6 +187,8 @@ INT_PTR InitDialog(HWND dialog, LPARAM param)
     owner->Attach(dialog);
     if (g_creating) {
         win32::NameControls(dialog, *g_creating);
+        OpenTemplates().emplace_back(dialog, g_creating);
+        ShowPicturesForDpi(dialog, *g_creating, DpiOf(dialog), false);
         // Wine's edit control holds 30,000 characters unless told; Windows'
         // own default is the shared limit.
         for (const DialogItem& item : g_creating->items)
@@ -138,6 +252,13 @@ LRESULT CALLBACK DialogMessageFilter(int code, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The dialog's own message to set its lists' columns again after a DPI change.
+UINT RescaleMessage()
+{
+    static const UINT message = ::RegisterWindowMessageA("zenkel.RescaleColumns");
+    return message;
+}
+
 INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_INITDIALOG)
@@ -145,6 +266,20 @@ INT_PTR CALLBACK DialogProcedure(HWND dialog, UINT msg, WPARAM wParam, LPARAM lP
     if (msg == WM_DESTROY) {
         win32::ForgetNames(dialog);
         win32::ForgetLists(dialog);
+        ForgetBitmaps(dialog);
+        std::erase_if(OpenTemplates(), [dialog](const auto& open) { return open.first == dialog; });
+    }
+    // Moved to a monitor of another DPI, a per-monitor aware dialog is
+    // scaled by the system, font and controls; once it has been, the lists'
+    // columns are set again in the new font, and the pictures drawn for the
+    // new DPI (the message's low word) are shown.
+    if (msg == WM_DPICHANGED)
+        ::PostMessageA(dialog, RescaleMessage(), LOWORD(wParam), 0);
+    if (msg == RescaleMessage()) {
+        win32::RescaleLists(dialog);
+        if (const DialogTemplate* tmpl = TemplateOf(dialog))
+            ShowPicturesForDpi(dialog, *tmpl, static_cast<int>(wParam), true);
+        return TRUE;
     }
     // A list view asks for the cells it paints or is asked for, whatever
     // the state of the dialog's owner.

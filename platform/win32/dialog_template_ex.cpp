@@ -15,6 +15,25 @@ constexpr WORD EditAtom = 0x0081;
 constexpr WORD StaticAtom = 0x0082;
 constexpr WORD ComboBoxAtom = 0x0085;
 
+// The system's text size (Settings, Accessibility, Text size), in percent
+// of the normal size; 100 where it was never set.
+int TextScalePercent()
+{
+    DWORD percent = 100;
+    DWORD size = sizeof percent;
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Accessibility", 0, KEY_QUERY_VALUE, &key) ==
+        ERROR_SUCCESS) {
+        DWORD type = 0;
+        if (::RegQueryValueExA(key, "TextScaleFactor", nullptr, &type, reinterpret_cast<BYTE*>(&percent), &size) !=
+                ERROR_SUCCESS ||
+            type != REG_DWORD)
+            percent = 100;
+        ::RegCloseKey(key);
+    }
+    return percent >= 100 && percent <= 225 ? static_cast<int>(percent) : 100;
+}
+
 class TemplateWriter {
 public:
     void Word(WORD value) { m_words.push_back(value); }
@@ -92,7 +111,10 @@ std::vector<WORD> BuildDialogTemplateEx(const DialogTemplate& tmpl)
     out.Word(0);  // the dialog manager's own window class
     out.String(tmpl.caption);
     if (tmpl.style & (DS_SETFONT | DS_SHELLFONT)) {
-        out.Word(static_cast<WORD>(tmpl.pointSize));
+        // The templates' size, grown with the system's text size as the
+        // dialogs of the system's own programs are.
+        const double points = common::DesktopPointSize(tmpl.pointSize, TextScalePercent(), 100);
+        out.Word(static_cast<WORD>(points + 0.5));
         out.Word(FW_NORMAL);
         out.Word(static_cast<WORD>(DEFAULT_CHARSET << 8));  // italic = 0 in the low byte, then the charset
         out.String(tmpl.fontName);

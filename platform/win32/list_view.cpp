@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/dialog_rules.h"
 #include "platform/common/handler_scope.h"
 #include "platform/common/list_store.h"
 
@@ -49,7 +50,17 @@ OwnerList& Of(HWND list)
     return *Lists().back();
 }
 
-void SetColumn(HWND list, UINT message, std::size_t column, const common::ListStore::Column& shown)
+// The dialog units of the list's dialog: its font's base width and height
+// in pixels, which follow the font, its size and the window's DPI.
+common::DialogUnits UnitsOf(HWND list)
+{
+    RECT base{0, 0, 4, 8};
+    if (!::MapDialogRect(::GetParent(list), &base))
+        return {common::TemplateBaseX, 13};
+    return {static_cast<int>(base.right), static_cast<int>(base.bottom)};
+}
+
+void SetColumn(HWND list, UINT message, std::size_t column, const common::ListStore::Column& shown, int width)
 {
     std::string text = shown.heading;
     LVCOLUMNA info{};
@@ -57,7 +68,7 @@ void SetColumn(HWND list, UINT message, std::size_t column, const common::ListSt
     info.fmt = shown.format;
     info.pszText = text.data();
     info.iSubItem = static_cast<int>(column);
-    info.cx = shown.width;
+    info.cx = width;
     ::SendMessageA(list, message, column, reinterpret_cast<LPARAM>(&info));
 }
 
@@ -68,18 +79,21 @@ void Show(OwnerList& owner)
     HWND list = owner.list;
     const std::vector<common::ListStore::Column>& columns = owner.cells.Columns();
     const std::size_t kept = std::min(owner.shown.size(), columns.size());
+    // Widths are the templates' font's pixels, shown in the dialog's font.
+    const common::DialogUnits units = UnitsOf(list);
     for (std::size_t i = 0; i < kept; ++i) {
         const common::ListStore::Column& want = columns[i];
         const common::ListStore::Column& had = owner.shown[i];
+        const int width = units.ColumnPixels(want.width);
         if (want.heading != had.heading || want.format != had.format)
-            SetColumn(list, LVM_SETCOLUMNA, i, want);
-        else if (::SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0) != want.width)
-            ::SendMessageA(list, LVM_SETCOLUMNWIDTH, i, want.width);
+            SetColumn(list, LVM_SETCOLUMNA, i, want, width);
+        else if (::SendMessageA(list, LVM_GETCOLUMNWIDTH, i, 0) != width)
+            ::SendMessageA(list, LVM_SETCOLUMNWIDTH, i, width);
     }
     for (std::size_t i = owner.shown.size(); i > columns.size(); --i)
         ::SendMessageA(list, LVM_DELETECOLUMN, i - 1, 0);
     for (std::size_t i = kept; i < columns.size(); ++i)
-        SetColumn(list, LVM_INSERTCOLUMNA, i, columns[i]);
+        SetColumn(list, LVM_INSERTCOLUMNA, i, columns[i], units.ColumnPixels(columns[i].width));
     owner.shown = columns;
 
     if (owner.emptied)
@@ -177,6 +191,14 @@ bool AnswerListRequest(const NMHDR& request, LRESULT& result)
             return true;
         default:
             return false;
+    }
+}
+
+void RescaleLists(HWND dialog)
+{
+    for (const auto& owner : Lists()) {
+        if (::IsChild(dialog, owner->list))
+            Show(*owner);
     }
 }
 

@@ -20,6 +20,10 @@ constexpr DWORD ListViewStyle(DWORD templateStyle)
 // WM_NOTIFY. True when `request` was one; its result is then in `result`.
 bool AnswerListRequest(const NMHDR& request, LRESULT& result);
 
+// Shows the columns of the list views of a dialog whose font changed with
+// its DPI at their widths in the new font.
+void RescaleLists(HWND dialog);
+
 // Lets go of the cells of the list views of a dialog being destroyed.
 void ForgetLists(HWND dialog);
 

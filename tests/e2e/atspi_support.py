@@ -65,9 +65,16 @@ def children(accessible):
 
 
 class Program:
-    def __init__(self, path):
+    def __init__(self, path, environment=None):
+        """Starts the program; `environment` holds variables to set for it
+        beyond this process's own, a value of None removing one."""
         self.log = tempfile.TemporaryFile(mode="w+")
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        for name, value in (environment or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         self.process = subprocess.Popen([path], stdout=self.log, stderr=subprocess.STDOUT, env=env)
         # A loaded machine (and, on GNOME, GTK's start as well) can keep the
         # program off the bus for several seconds.

@@ -671,9 +671,11 @@ QImage PictureOf(QDialog& dialog, std::size_t index)
 void TestDialogManager::embeddedPicturesShowWhereTheWindowsAskForThem()
 {
     const std::vector<QImage> icon = qtbackend::IconImages(backend::LoadIcon(IDR_MAINFRAME));
-    QCOMPARE(icon.size(), 2u);
-    QCOMPARE(icon[0].size(), QSize(32, 32));
-    QCOMPARE(icon[1].size(), QSize(16, 16));
+    // The 32- and 16-pixel images, then those for screens of more pixels.
+    std::vector<QSize> sizes;
+    for (const QImage& image : icon)
+        sizes.push_back(image.size());
+    QCOMPARE(sizes, std::vector<QSize>({{32, 32}, {16, 16}, {48, 48}, {64, 64}, {256, 256}}));
     const auto bitmapBytes = FindResourceData(ResourceKind::Bitmap, IDB_LOGO);
     QImage logo;
     QVERIFY(logo.loadFromData(bitmapBytes.data(), static_cast<int>(bitmapBytes.size()), "BMP"));

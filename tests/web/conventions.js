@@ -186,6 +186,15 @@ const scenarios = {
         assert.deepEqual(low, [], `${context}: targets under 44 px high`);
         const list = m.controls.find((c) => c.list);
         if (list) assert.ok(list.box.width >= m.client.width - 20, `${context}: the grid is ${list.box.width} px wide`);
+        // The logo is the drawing for the phone's device pixels, at its own size.
+        if (templateId === MAIN) {
+          const logo = await page.$eval(`${h.dialogSelector(MAIN)} img`, async (image) => {
+            await image.decode();
+            return { file: image.currentSrc.split('/').pop(), width: image.naturalWidth, height: image.naturalHeight };
+          });
+          assert.deepEqual(logo, { file: `zenkel-logo@${phone.deviceScaleFactor}x.png`, width: 120, height: 42 },
+            `${context}: the logo is not the drawing for ${phone.deviceScaleFactor} device pixels per pixel`);
+        }
         await closeWindow(page, templateId);
       }
       // The window menu, opened by a tap on the caption's button, is on the screen too.

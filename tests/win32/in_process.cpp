@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -214,8 +215,13 @@ void CheckMadeFromTemplate(HWND dialog, int templateId)
             auto bitmap = reinterpret_cast<HBITMAP>(::SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0));
             BITMAP info{};
             if (Check(bitmap && ::GetObjectA(bitmap, sizeof info, &info), control + " shows its bitmap")) {
-                CheckNumber(info.bmWidth, 120, control + " bitmap width");
-                CheckNumber(info.bmHeight, 42, control + " bitmap height");
+                // The logo drawn for the screen's DPI: 120 x 42 at 96 DPI,
+                // twice that at 192.
+                HDC screen = ::GetDC(nullptr);
+                const int scale = PictureScale(::GetDeviceCaps(screen, LOGPIXELSY) / 96.0);
+                ::ReleaseDC(nullptr, screen);
+                CheckNumber(info.bmWidth, 120 * scale, control + " bitmap width");
+                CheckNumber(info.bmHeight, 42 * scale, control + " bitmap height");
             }
         } else if (item.id == IDC_STATIC || item.controlClass == ControlClass::Button) {
             // Controls the program never writes keep their template text.
@@ -343,6 +349,86 @@ void CheckGridRedrawn(HWND main)
     Check(!::GetUpdateRect(grid, nullptr, FALSE), "the grid paints");
 }
 
+// How the grid's columns hold their texts at this prefix's DPI. Prints one
+// line per column, "column N fits|cut WIDTH NEEDED HEADING", which
+// dpi_columns.sh compares between two DPIs, and checks that the XP column
+// holds its widest number. A heading fits when its text and the header's
+// margins (three edges a side) fit the column; a cell when its text and the
+// list's label margins do.
+void CheckColumnsFit(HWND main)
+{
+    HWND grid = ::GetDlgItem(main, IDC_PROGRESS_LIST);
+    auto header = reinterpret_cast<HWND>(::SendMessageA(grid, LVM_GETHEADER, 0, 0));
+    if (!Check(grid && header, "the grid and its header"))
+        return;
+    HDC dc = ::GetDC(header);
+    const auto font = reinterpret_cast<HFONT>(::SendMessageA(header, WM_GETFONT, 0, 0));
+    const HGDIOBJ before = ::SelectObject(dc, font ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    const int margins = 6 * ::GetSystemMetrics(SM_CXEDGE);
+    const int columns = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    std::printf("DPI %d\n", ::GetDeviceCaps(dc, LOGPIXELSX));
+    int fitting = 0;
+    for (int i = 0; i < columns; ++i) {
+        char text[128] = {};
+        HDITEMA item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        SIZE extent{};
+        ::GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+        const auto width = static_cast<int>(::SendMessageA(grid, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0));
+        const int needed = static_cast<int>(extent.cx) + margins;
+        fitting += needed <= width;
+        std::printf("column %d %s %d %d %s\n", i, needed <= width ? "fits" : "cut", width, needed, text);
+    }
+    ::SelectObject(dc, before);
+    ::ReleaseDC(header, dc);
+    std::printf("%d of %d headings fit\n", fitting, columns);
+
+    // The XP column's widest number is level 99's, in the last row.
+    const auto rows = static_cast<int>(::SendMessageA(grid, LVM_GETITEMCOUNT, 0, 0));
+    char widest[32] = {};
+    LVITEMA cell{};
+    cell.iSubItem = 1;
+    cell.pszText = widest;
+    cell.cchTextMax = sizeof widest;
+    ::SendMessageA(grid, LVM_GETITEMTEXTA, static_cast<WPARAM>(rows - 1), reinterpret_cast<LPARAM>(&cell));
+    CheckText(widest, "13034431", "the XP column's last number");
+    const auto textWidth =
+        static_cast<int>(::SendMessageA(grid, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(widest)));
+    const int needed = textWidth + margins;
+    const auto width = static_cast<int>(::SendMessageA(grid, LVM_GETCOLUMNWIDTH, 1, 0));
+    std::printf("XP column %d, %s needs %d\n", width, widest, needed);
+    Check(needed <= width,
+          "the XP column (" + std::to_string(width) + " pixels) holds " + widest + " (" + std::to_string(needed) + ")");
+}
+
+// The manifest asks for per-monitor DPI awareness (version 2, and version 1
+// for systems before it), and the system gave it.
+void CheckDpiAwareness()
+{
+    HMODULE self = ::GetModuleHandleA(nullptr);
+    HRSRC found = ::FindResourceA(self, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    if (!Check(found != nullptr, "the program has an application manifest"))
+        return;
+    const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(self, found)));
+    const std::string manifest(bytes, ::SizeofResource(self, found));
+    Check(manifest.find("<dpiAwareness") != std::string::npos &&
+              manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>") != std::string::npos,
+          "the manifest asks for per-monitor awareness v2");
+    Check(manifest.find(">true/pm</dpiAware>") != std::string::npos, "the manifest asks for per-monitor awareness");
+    using GetAwareness = DPI_AWARENESS_CONTEXT(WINAPI*)();
+    using AwarenessOf = DPI_AWARENESS(WINAPI*)(DPI_AWARENESS_CONTEXT);
+    HMODULE user = ::GetModuleHandleA("user32.dll");
+    auto current =
+        reinterpret_cast<GetAwareness>(reinterpret_cast<void*>(::GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+    auto awareness = reinterpret_cast<AwarenessOf>(
+        reinterpret_cast<void*>(::GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+    if (current && awareness)
+        CheckNumber(awareness(current()), DPI_AWARENESS_PER_MONITOR_AWARE, "the thread's DPI awareness");
+}
+
 enum class Stage { MainWindow, CombatWindow, CombatClosed, AboutBox, AboutClosed, Finished };
 
 struct Run {
@@ -351,9 +437,49 @@ struct Run {
     HWND main = nullptr;
     HWND open = nullptr;  // the secondary window being checked
     DWORD started = 0;
+    int dpiStep = 0;  // of picture_follows_dpi_change
 };
 
 Run g_run;
+
+// The size of the main window's logo, "WIDTHxHEIGHT".
+std::string LogoSize(HWND main)
+{
+    for (HWND child = ::GetWindow(main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) != "Static" || (StyleOf(child) & SS_TYPEMASK) != SS_BITMAP)
+            continue;
+        auto bitmap = reinterpret_cast<HBITMAP>(::SendMessageA(child, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        BITMAP info{};
+        if (bitmap && ::GetObjectA(bitmap, sizeof info, &info))
+            return std::to_string(info.bmWidth) + "x" + std::to_string(info.bmHeight);
+    }
+    return "none";
+}
+
+// Told that it moved to a monitor of 192 DPI and back, the main window
+// shows the logo drawn for each. One step per tick: the window answers the
+// change once the message that told it has been handled.
+bool PictureFollowsDpiChange(HWND main)
+{
+    const auto tell = [main](int dpi) {
+        RECT place{};
+        ::GetWindowRect(main, &place);
+        ::SendMessageA(main, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&place));
+    };
+    switch (g_run.dpiStep++) {
+        case 0:
+            CheckText(LogoSize(main), "120x42", "the logo at 96 DPI");
+            tell(192);
+            return false;
+        case 1:
+            CheckText(LogoSize(main), "240x84", "the logo after a move to 192 DPI");
+            tell(96);
+            return false;
+        default:
+            CheckText(LogoSize(main), "120x42", "the logo after a move back to 96 DPI");
+            return true;
+    }
+}
 
 void Finish()
 {
@@ -372,6 +498,15 @@ void Step()
                 return;
             if (g_run.scenario == "system_menu_entries") {
                 CheckSystemMenu(g_run.main);
+                Finish();
+            } else if (g_run.scenario == "columns_fit") {
+                CheckColumnsFit(g_run.main);
+                Finish();
+            } else if (g_run.scenario == "picture_follows_dpi_change") {
+                if (PictureFollowsDpiChange(g_run.main))
+                    Finish();
+            } else if (g_run.scenario == "dpi_awareness") {
+                CheckDpiAwareness();
                 Finish();
             } else if (g_run.scenario == "window_icons") {
                 CheckIcons(g_run.main);
@@ -426,8 +561,9 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
 
 }  // namespace
 
-constexpr std::string_view Scenarios[] = {"system_menu_entries", "window_icons", "grid_redrawn_after_recalc",
-                                          "dialogs_made_from_templates"};
+constexpr std::string_view Scenarios[] = {"system_menu_entries",         "window_icons", "grid_redrawn_after_recalc",
+                                          "dialogs_made_from_templates", "columns_fit",  "dpi_awareness",
+                                          "picture_follows_dpi_change"};
 
 int main(int argc, char** argv)
 {

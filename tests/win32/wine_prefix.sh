@@ -2,9 +2,11 @@
 # Creates the Wine prefix the Windows program is tested in, once, with Wine's
 # headless display driver. Safe to run from several tests at once: the first
 # one builds the prefix under a lock, the others wait for it.
-# Usage: wine_prefix.sh PREFIX
+# With DPI, the prefix's screen has that many pixels per inch (LogPixels).
+# Usage: wine_prefix.sh PREFIX [DPI]
 set -eu
 prefix="$1"
+dpi="${2:-}"
 mkdir -p "$(dirname "$prefix")"
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 unset DISPLAY WAYLAND_DISPLAY
@@ -22,8 +24,12 @@ for attempt in 1 2; do
     wineboot --init >/dev/null 2>&1 || true
     wineserver -w
     wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 || true
+    if [ -n "$dpi" ]; then
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 || true
+    fi
     wineserver -w
-    if grep -q '"Graphics"="null"' "$prefix/user.reg" 2>/dev/null; then
+    if grep -q '"Graphics"="null"' "$prefix/user.reg" 2>/dev/null &&
+        { [ -z "$dpi" ] || grep -qi "\"LogPixels\"=dword:$(printf '%08x' "$dpi")" "$prefix/user.reg"; }; then
         touch "$prefix/.zenkel-ready"
         exit 0
     fi
