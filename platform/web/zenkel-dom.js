@@ -359,7 +359,7 @@ export function createDialog(key, parentKey, templateId, caption, width, height,
   menuButton.setAttribute('aria-haspopup', 'menu');
   menuButton.textContent = '\u2630';
   menuButton.addEventListener('click', () => {
-    const box = menuButton.getBoundingClientRect();
+    const box = ZenkelLayout.drawnBox(menuButton);
     post({ kind: EventKind.Menu, dialog: key, x: Math.round(box.left + window.scrollX),
       y: Math.round(box.bottom + window.scrollY) });
   });
@@ -906,7 +906,7 @@ export function showRefusalTip(key, x, y) {
   }
   tip.field = field;
   // The field's own pixels to the page's: a window may be drawn scaled.
-  const box = field.getBoundingClientRect();
+  const box = ZenkelLayout.drawnBox(field);
   const scale = field.offsetWidth ? box.width / field.offsetWidth : 1;
   tip.popover.style.left = px(box.left + window.scrollX + x * scale);
   tip.popover.style.top = px(box.top + window.scrollY + y * scale);
@@ -1069,7 +1069,7 @@ export function openMenu(dialogKey, entries, x, y) {
     items.push(item);
   }
   if (x < 0) {
-    const box = dialog.bar.getBoundingClientRect();
+    const box = ZenkelLayout.drawnBox(dialog.bar);
     x = box.left + window.scrollX;
     y = box.bottom + window.scrollY;
   }

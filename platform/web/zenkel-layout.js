@@ -56,6 +56,40 @@ function viewportHeight() {
   return window.innerHeight;
 }
 
+// Whether getBoundingClientRect() inside an element scaled by CSS zoom
+// gives the box unscaled (the drawn box divided by the zoom, as WebKit
+// does) rather than as drawn. Found once, on a probe.
+/** @type {boolean | null} */
+let rectsUnzoomed = null;
+function engineUnzoomsRects() {
+  if (rectsUnzoomed === null) {
+    const probe = document.createElement('div');
+    probe.style.setProperty('zoom', '2');
+    const inner = document.createElement('div');
+    inner.style.width = '10px';
+    probe.appendChild(inner);
+    document.body.appendChild(probe);
+    rectsUnzoomed = inner.getBoundingClientRect().width < 15;
+    probe.remove();
+  }
+  return rectsUnzoomed;
+}
+
+// The box `element` is drawn in, in viewport pixels, in every engine.
+/**
+ * @param {Element} element
+ * @returns {DOMRect}
+ */
+export function drawnBox(element) {
+  const box = element.getBoundingClientRect();
+  if (!engineUnzoomsRects()) return box;
+  let zoom = 1;
+  for (let e = /** @type {Element | null} */ (element); e; e = e.parentElement) {
+    zoom *= parseFloat(getComputedStyle(e).getPropertyValue('zoom')) || 1;
+  }
+  return new DOMRect(box.x * zoom, box.y * zoom, box.width * zoom, box.height * zoom);
+}
+
 // The controls the user reaches by Tab or pointer; the caption's buttons
 // are left out, as they are not in the tab order.
 /** @param {Dialog} dialog */

@@ -106,7 +106,7 @@ async function resize(page, viewport) {
 async function openWindow(page, templateId) {
   if (templateId === COMBAT) await h.click(page, h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
   if (templateId === ABOUT) {
-    await h.shortcut(page, 'Alt', 'Space');
+    await h.shortcut(page, 'Alt', ' ');
     await h.press(page, 'a');
     await page.waitForFunction((s) => document.querySelector(s).complete, {}, `${h.dialogSelector(ABOUT)} img`);
   }
@@ -339,7 +339,7 @@ const scenarios = {
       await h.press(page, 'Enter');
       assert.equal(await h.text(page, COMBAT, IDC_CLOSE_COMBAT), cli('combat', 1, 1, 1, 1, 1, 1, 1).split('\n')[0]);
       await h.press(page, 'Escape');
-      await h.shortcut(page, 'Alt', 'Space');
+      await h.shortcut(page, 'Alt', ' ');
       await h.press(page, 'a');
       await page.waitForFunction((s) => document.querySelector(s).complete, {}, `${h.dialogSelector(ABOUT)} img`);
       const looks = await page.evaluate(() => Array.from(document.querySelectorAll('.zk-dialog, .zk-dialog img'),
@@ -603,7 +603,7 @@ const scenarios = {
     const page = await h.open(browser, h.fileUrl(options.page));
     const urls = [];
     for (let i = 0; i < 2; i++) {
-      await h.shortcut(page, 'Alt', 'Space');
+      await h.shortcut(page, 'Alt', ' ');
       await h.press(page, 'a');
       const icon = `${h.dialogSelector(ABOUT)} img`;
       await page.waitForFunction((s) => document.querySelector(s).complete, {}, icon);

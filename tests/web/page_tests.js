@@ -78,7 +78,7 @@ async function typeXp(page, xp) {
 }
 
 async function openSystemMenuByKeyboard(page) {
-  await h.shortcut(page, 'Alt', 'Space');
+  await h.shortcut(page, 'Alt', ' ');
   await page.waitForSelector('.zk-menu');
 }
 
@@ -429,8 +429,10 @@ const scenarios = {
     const expected = cli('combat', ...args).trimEnd().split('\n');
     assert.deepEqual(await Promise.all(RESULT_FIELDS.map((id) => h.text(page, COMBAT, id))), expected, 'Enter');
     assert.ok(await h.isOpen(page, COMBAT), 'Enter leaves the window open');
-    // Recalc after changing Magic.
-    await page.click(h.controlSelector(COMBAT, IDC_MAGIC), { clickCount: 3 });
+    // Recalc after changing Magic: clicked, its text selected by the keyboard.
+    await h.click(page, h.controlSelector(COMBAT, IDC_MAGIC));
+    await h.press(page, 'End');
+    await h.shortcut(page, 'Shift', 'Home');
     await h.type(page, '99');
     await h.click(page, `${h.dialogSelector(COMBAT)} [data-id="${IDOK}"]`);
     levels[IDC_MAGIC] = 99;
@@ -494,15 +496,6 @@ const scenarios = {
   },
 
   async about_box_by_mouse(page) {
-    // A right-click on the background of the window.
-    const box = await (await page.$(h.dialogSelector(MAIN) + ' .zk-client')).boundingBox();
-    await page.mouse.click(box.x + box.width - 4, box.y + 4 * box.height / 10, { button: 'right' });
-    await h.idle(page);
-    await page.waitForSelector('.zk-menu');
-    await h.click(page, '.zk-menu [role="menuitem"]:last-child');
-    assert.ok(await h.isOpen(page, ABOUT), 'About by right-click');
-    await h.click(page, `${h.dialogSelector(ABOUT)} [data-id="${IDOK}"]`);
-    assert.equal(await h.isOpen(page, ABOUT), false, 'OK closes the About box');
     // The caption's menu button.
     await h.click(page, `${h.dialogSelector(MAIN)} .zk-menu-button`);
     await page.waitForSelector('.zk-menu');
@@ -519,6 +512,16 @@ const scenarios = {
     assert.deepEqual([after.x - before.x, after.y - before.y], [60, 40], 'dragged by its caption');
     await h.click(page, `${h.dialogSelector(ABOUT)} .zk-bar-button[aria-label="Close"]`);
     assert.equal(await h.isOpen(page, ABOUT), false, 'the close button closes it');
+    // A right-click on the background of the window. (Last, as WebKitGTK's
+    // WebDriver leaves the right button pressed after it.)
+    const box = await (await page.$(h.dialogSelector(MAIN) + ' .zk-client')).boundingBox();
+    await page.mouse.click(box.x + box.width - 4, box.y + 4 * box.height / 10, { button: 'right' });
+    await h.idle(page);
+    await page.waitForSelector('.zk-menu');
+    await h.click(page, '.zk-menu [role="menuitem"]:last-child');
+    assert.ok(await h.isOpen(page, ABOUT), 'About by right-click');
+    await h.click(page, `${h.dialogSelector(ABOUT)} [data-id="${IDOK}"]`);
+    assert.equal(await h.isOpen(page, ABOUT), false, 'OK closes the About box');
     // A right-click on a button opens nothing.
     await h.click(page, h.controlSelector(MAIN, IDC_RECALC), { button: 'right' });
     assert.equal(await page.$('.zk-menu'), null);

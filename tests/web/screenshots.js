@@ -55,7 +55,7 @@ async function main() {
     await shoot(page, path.join(output, 'web-combat-window.png'), [h.dialogSelector(h.COMBAT)]);
     await h.press(page, 'Escape');
 
-    await h.shortcut(page, 'Alt', 'Space');
+    await h.shortcut(page, 'Alt', ' ');
     await shoot(page, path.join(output, 'web-system-menu.png'), [h.dialogSelector(h.MAIN) + ' .zk-caption', '.zk-menu']);
     await h.press(page, 'a');
     await shoot(page, path.join(output, 'web-about-box.png'), [h.dialogSelector(h.ABOUT)]);
@@ -68,7 +68,7 @@ async function main() {
     await ratings(phone);
     await phone.screenshot({ path: path.join(output, 'web-phone-combat-window.png') });
     await h.press(phone, 'Escape');
-    await h.shortcut(phone, 'Alt', 'Space');
+    await h.shortcut(phone, 'Alt', ' ');
     await h.press(phone, 'a');
     await phone.waitForFunction((s) => document.querySelector(s).complete, {}, `${h.dialogSelector(h.ABOUT)} img`);
     await phone.screenshot({ path: path.join(output, 'web-phone-about-box.png') });
