@@ -28,8 +28,14 @@ function levelLabel(skill, xp) {
   return JSON.parse(cli('table', skill, xp, '--format', 'json')).label;
 }
 
+// Chromium's DevTools protocol, for what only it can tell (installability,
+// the browser's own reports); null in the other engines.
+async function devtools(page) {
+  return h.ENGINE === 'chromium' ? page.target().createCDPSession() : null;
+}
+
 // Collects what the page's security policy refused: the page's own
-// securitypolicyviolation events and the browser's reports of them.
+// securitypolicyviolation events and, in Chromium, the browser's reports of them.
 async function watchPolicy(page) {
   const refused = [];
   await page.evaluateOnNewDocument(() => {
@@ -37,7 +43,8 @@ async function watchPolicy(page) {
       console.error(`refused by ${event.effectiveDirective}: ${event.blockedURI.slice(0, 60)}`);
     });
   });
-  const session = await page.target().createCDPSession();
+  const session = await devtools(page);
+  if (!session) return refused;
   session.on('Audits.issueAdded', ({ issue }) => {
     if (issue.code === 'ContentSecurityPolicyIssue') refused.push(JSON.stringify(issue.details).slice(0, 300));
   });
@@ -77,6 +84,7 @@ async function paste(page, selector) {
 const PHONES = [
   { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  { width: 320, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
 ];
 const DESKTOP = { width: 1024, height: 768 };
 
@@ -350,8 +358,8 @@ const scenarios = {
       // Installing and offline use work under the policy too.
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
         .catch(() => assert.fail('no service worker controls the page under the policy'));
-      const session = await page.target().createCDPSession();
-      assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      const session = await devtools(page);
+      if (session) assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
       assert.deepEqual(refused, [], 'the browser reported violations of the policy');
       assert.deepEqual(page.problems, []);
     } finally {
@@ -445,18 +453,21 @@ const scenarios = {
     const server = await h.serve(copy);
     try {
       const page = await h.open(browser, server.url);
-      const session = await page.target().createCDPSession();
+      const session = await devtools(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
         .catch(() => assert.fail('no service worker controls the page'));
-      assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
-      const manifest = await session.send('Page.getAppManifest');
-      assert.deepEqual(manifest.errors, []);
-      const data = JSON.parse(manifest.data);
+      const data = JSON.parse(await page.evaluate(async () => (await fetch(document.querySelector('link[rel="manifest"]').href)).text()));
       assert.equal(data.display, 'standalone');
       assert.ok(data.name && data.short_name && data.start_url && data.theme_color && data.background_color);
+      if (session) {
+        assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+        const manifest = await session.send('Page.getAppManifest');
+        assert.deepEqual(manifest.errors, []);
+        assert.deepEqual(JSON.parse(manifest.data), data);
+      }
       const icons = await page.evaluate((list) => Promise.all(list.map(async (icon) => {
         const image = new Image();
-        image.src = icon.src;
+        image.src = new URL(icon.src, document.querySelector('link[rel="manifest"]').href).href;
         await image.decode();
         return `${image.naturalWidth}x${image.naturalHeight} ${icon.purpose}`;
       })), data.icons);
@@ -466,9 +477,10 @@ const scenarios = {
       assert.equal(kept.length, 1);
       assert.match(kept[0], /^zenkel-1\.0\.0\.1-/, 'the files are kept under the program version');
 
-      // No network: the page still opens and recalculates.
+      // No network: the host is gone (and, where the browser can be told,
+      // the browser is offline too); the page still opens and recalculates.
       server.refuse(true);
-      await page.setOfflineMode(true);
+      if (session) await page.setOfflineMode(true);
       await page.reload({ waitUntil: 'load' });
       await page.waitForSelector(h.dialogSelector(MAIN));
       await h.idle(page);
@@ -476,7 +488,7 @@ const scenarios = {
       await h.click(page, h.controlSelector(MAIN, IDC_RECALC));
       assert.equal(await h.text(page, MAIN, IDC_LEVEL_LABEL), levelLabel(0, 1500));
       assert.equal((await h.readGrid(page)).rows.length, 88);
-      await page.setOfflineMode(false);
+      if (session) await page.setOfflineMode(false);
 
       // A new version of the page, with a changed style sheet: its worker
       // replaces the kept files, and keeps the new style sheet, not the old

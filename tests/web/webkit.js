@@ -10,7 +10,7 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 
-const DRIVER = process.env.ZENKEL_WEBKIT_DRIVER || 'WebKitWebDriver';
+const DRIVER = process.env.ZENKEL_BROWSER || 'WebKitWebDriver';
 const PYTHON = '/usr/bin/python3';
 
 // WebDriver's codes for the keys puppeteer names.

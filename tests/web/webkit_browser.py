@@ -32,7 +32,8 @@ def on_policy(view, decision, kind):
     return False
 
 
-context = WebKit2.WebContext.get_default()
+# Nothing is kept between runs, so tests running side by side share nothing.
+context = WebKit2.WebContext.new_ephemeral()
 context.set_automation_allowed("--automation" in sys.argv)
 
 
