@@ -584,6 +584,8 @@ const EditKind = {
     field.autocomplete = 'off';
     if (!(style & Style.WS_BORDER)) field.classList.add('zk-flat');
     if (style & Style.ES_READONLY) field.readOnly = true;
+    // Enter in a field presses the window's default button.
+    else field.enterKeyHint = 'go';
     if (flags & ControlFlag.DigitsOnly) {
       field.inputMode = 'numeric';
       // Typed characters other than digits are refused, and the refusal
@@ -1013,6 +1015,9 @@ function focusTarget(element) {
  */
 function dragCaption(dialog, event) {
   if (event.button !== 0 || event.target instanceof HTMLButtonElement || dialog !== active()) return;
+  // On a narrow screen a window fills the width: a finger on its caption
+  // scrolls the page, it does not move the window.
+  if (event.pointerType !== 'mouse' && ZenkelLayout.isNarrow()) return;
   event.preventDefault();
   const frame = dialog.frame;
   const startX = event.clientX - frame.offsetLeft;
@@ -1298,9 +1303,16 @@ function showDefaultButton(dialog, buttonKey) {
   }
 }
 
+// The program has closed: the page says so in a region that takes the
+// focus, so a screen reader reads it, with a button that starts the
+// program again (an installed page has no reload button of its own).
 /** @param {number} [code] */
 export function programEnded(code) {
   retireFirstWindow();
   const note = document.getElementById('zenkel-ended');
-  if (note) note.hidden = false;
+  if (!note) return;
+  note.hidden = false;
+  const again = note.querySelector('button');
+  if (again) again.addEventListener('click', () => location.reload(), { once: true });
+  note.focus();
 }

@@ -7,11 +7,14 @@
 // window fills the width: its controls keep their order, each row of the
 // template that fits stays a row and shares the width as the template
 // shares it, and fields, buttons and lists are tall enough for a finger.
+// A screen used by touch (a tablet, a phone held sideways) is laid out so
+// too, whatever its width.
 
 const TARGET = 24; // px, the smallest target a pointer is asked to hit
 const FINGER = 44; // px, the height of a control on a narrow screen
 const GAP = 8; // px between controls on a narrow screen
 const FOOTER = 24; // px, the page's footer under the windows
+const touch = matchMedia('(pointer: coarse)');
 
 /**
  * What the layout keeps of a window, beside what zenkel-dom.js keeps.
@@ -246,12 +249,13 @@ function layout() {
       assignRows(dialog);
     }
   }
-  // Narrow when the main window, drawn as its template, would not fit.
+  // Narrow when the main window, drawn as its template, would not fit,
+  // or where the pointer is a finger.
   if (!main.wideWidth) {
     setNarrow(false);
     main.wideWidth = main.frame.offsetWidth;
   }
-  setNarrow(viewportWidth() < main.wideWidth);
+  setNarrow(viewportWidth() < main.wideWidth || touch.matches);
   for (const dialog of dialogs) {
     fitLists(dialog);
     place(dialog);
@@ -267,6 +271,7 @@ function schedule() {
 }
 
 window.addEventListener('resize', layout);
+touch.addEventListener('change', layout);
 
 // The program hands over its placement rule before it opens a window.
 /** @param {PlaceRule} rule */
@@ -323,6 +328,11 @@ export function moveTo(dialog, left, top) {
   dialog.left = left;
   dialog.top = top;
   place(dialog);
+}
+
+// Whether windows are laid out for a narrow or touch screen.
+export function isNarrow() {
+  return narrow;
 }
 
 // Where a popup of this size at (x, y) stays inside the viewport.

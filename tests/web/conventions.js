@@ -84,8 +84,9 @@ async function paste(page, selector) {
 const PHONES = [
   { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
-  { width: 320, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
 ];
+// Phones and the smallest screens the page is laid out for.
+const NARROW_SCREENS = [...PHONES, { width: 320, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true }];
 const DESKTOP = { width: 1024, height: 768 };
 
 // The windows' templates in dialog units (x, y, width, height), as the
@@ -155,15 +156,18 @@ async function measure(page, templateId) {
     return {
       frame: box(frame), client: box(client), controls, texts,
       viewport: { width: document.documentElement.clientWidth, height: window.innerHeight },
-      scrollWidth: document.documentElement.scrollWidth,
+      scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
     };
   }, h.dialogSelector(templateId));
 }
 
+// Every control on the screen; of a window taller than the screen, those
+// below it within the page's reach by scrolling down.
 function insideViewport(m, context) {
   assert.ok(m.scrollWidth <= m.viewport.width, `${context}: the page scrolls sideways (${m.scrollWidth} px)`);
+  const bottom = m.frame.height > m.viewport.height ? m.scrollHeight : m.viewport.height;
   const outside = m.controls.filter((c) => c.box.left < 0 || c.box.top < 0 || c.box.right > m.viewport.width + 0.5 ||
-    c.box.bottom > m.viewport.height + 0.5).map((c) => `${c.what} at ${JSON.stringify(c.box)}`);
+    c.box.bottom > bottom + 0.5).map((c) => `${c.what} at ${JSON.stringify(c.box)}`);
   assert.deepEqual(outside, [], `${context}: controls outside the ${m.viewport.width}x${m.viewport.height} viewport`);
 }
 
@@ -172,7 +176,7 @@ const scenarios = {
   // screen, text is legible, fields are too large to zoom into and
   // everything a finger presses is 44 pixels high.
   async phone_layout(browser) {
-    for (const phone of PHONES) {
+    for (const phone of NARROW_SCREENS) {
       const page = await blankPage(browser);
       await page.setViewport(phone);
       await page.goto(h.fileUrl(options.page), { waitUntil: 'load' });
@@ -194,8 +198,9 @@ const scenarios = {
         assert.deepEqual(low, [], `${context}: targets under 44 px high`);
         const list = m.controls.find((c) => c.list);
         if (list) assert.ok(list.box.width >= m.client.width - 20, `${context}: the grid is ${list.box.width} px wide`);
-        // The logo is the drawing for the phone's device pixels, at its own size.
-        if (templateId === MAIN) {
+        // The logo is the drawing for the phone's device pixels, at its own
+        // size (where the engine can be given the phone's pixel ratio).
+        if (templateId === MAIN && await page.evaluate(() => devicePixelRatio) === phone.deviceScaleFactor) {
           const logo = await page.$eval(`${h.dialogSelector(MAIN)} img`, async (image) => {
             await image.decode();
             return { file: image.currentSrc.split('/').pop(), width: image.naturalWidth, height: image.naturalHeight };
@@ -203,6 +208,10 @@ const scenarios = {
           assert.deepEqual(logo, { file: `zenkel-logo@${phone.deviceScaleFactor}x.png`, width: 120, height: 42 },
             `${context}: the logo is not the drawing for ${phone.deviceScaleFactor} device pixels per pixel`);
         }
+        // Enter in a field recalculates, and the on-screen keyboard says so.
+        assert.deepEqual(await page.$$eval(`${h.dialogSelector(templateId)} input:not([readonly])`,
+          (fields) => fields.map((field) => field.enterKeyHint)).then((hints) => hints.filter((hint) => hint !== 'go')), [],
+        `${context}: fields without enterkeyhint "go"`);
         await closeWindow(page, templateId);
       }
       // The window menu, opened by a tap on the caption's button, is on the screen too.
@@ -220,6 +229,51 @@ const scenarios = {
       await page.tap(h.controlSelector(MAIN, IDC_RECALC));
       await h.idle(page);
       assert.equal(await h.text(page, MAIN, IDC_LEVEL_LABEL), levelLabel(0, 1500));
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    }
+  },
+
+  // Every text fits its field: on the narrow screens, at 200 % zoom of a
+  // desktop screen (half its size in CSS pixels, twice the pixel density),
+  // with the longest numbers the rating window shows; from 390 px up the
+  // skill list shows its longest entry whole.
+  async every_text_fits_its_field(browser) {
+    const screens = [...NARROW_SCREENS, { width: 512, height: 384, deviceScaleFactor: 2 },
+      { width: 640, height: 400, deviceScaleFactor: 2 }, { width: 683, height: 384, deviceScaleFactor: 2 }];
+    // Each field's text, in its font, against the field's text box; for the
+    // closed skill list, its longest entry. (WebKit counts the caret in a
+    // field's scrollWidth, so the text is measured instead.) Where the
+    // engine draws the list's arrow inside the text box, the arrow is taken
+    // to be 1.5em wide, about what the three draw.
+    const cut = (templateId) => page.$$eval(`${h.dialogSelector(templateId)} input, ${h.dialogSelector(templateId)} select`,
+      (fields) => fields.flatMap((field) => {
+        if (field.tagName === 'SELECT' && innerWidth < 390) return [];
+        const style = getComputedStyle(field);
+        const context = document.createElement('canvas').getContext('2d');
+        context.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+        const texts = field.tagName === 'SELECT' ? Array.from(field.options, (option) => option.textContent) : [field.value];
+        const longest = texts.reduce((a, b) => (context.measureText(b).width > context.measureText(a).width ? b : a));
+        const need = context.measureText(longest).width;
+        const arrow = field.tagName === 'SELECT' && style.appearance !== 'none' ? 1.5 * parseFloat(style.fontSize) : 0;
+        const room = field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - arrow;
+        return need > room ? [`"${longest}" ${need} px in ${room}`] : [];
+      }));
+    let page = null;
+    for (const screen of screens) {
+      const context = `${screen.width}x${screen.height} at ${screen.deviceScaleFactor}`;
+      page = await h.open(browser, h.fileUrl(options.page), screen);
+      assert.deepEqual(await cut(MAIN), [], `${context}: main window`);
+      await openWindow(page, COMBAT);
+      for (let i = 0; i < 7; i++) {
+        await h.type(page, '99');
+        if (i < 6) await h.press(page, 'Tab');
+      }
+      await h.press(page, 'Enter');
+      assert.match(await h.text(page, COMBAT, IDC_CLOSE_COMBAT), /\d/);
+      assert.deepEqual(await cut(COMBAT), [], `${context}: rating window`);
+      const m = await measure(page, COMBAT);
+      assert.ok(m.scrollWidth <= m.viewport.width, `${context}: the page scrolls sideways (${m.scrollWidth} px)`);
       assert.deepEqual(page.problems, []);
       await page.close();
     }

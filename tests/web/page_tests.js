@@ -1159,10 +1159,41 @@ const scenarios = {
     assert.deepEqual(shown.aligned, ['', 'zk-center'], 'each column as the program aligned it');
   },
 
+  // Exit leaves no dead end: the page says the program has closed, in a
+  // labelled region that takes the focus (so a screen reader reads it),
+  // with a button that starts the program again.
   async exit_ends_the_program(page, browser) {
     await h.click(page, h.controlSelector(MAIN, IDCANCEL));
     assert.equal(await h.isOpen(page, MAIN), false, 'Exit closes the main window');
-    assert.equal(await page.$eval('#zenkel-ended', (note) => note.hidden), false);
+    const ended = await page.evaluate(() => {
+      const note = document.getElementById('zenkel-ended');
+      const name = document.getElementById(note.getAttribute('aria-labelledby'));
+      const button = note.querySelector('button');
+      return { shown: !note.hidden && note.getBoundingClientRect().height > 0, role: note.getAttribute('role'),
+        name: name && name.textContent, focused: document.activeElement === note, button: button && button.textContent };
+    });
+    assert.deepEqual(ended, { shown: true, role: 'region', name: 'Zenkel Calculator has closed.', focused: true,
+      button: 'Start Zenkel Calculator again' });
+    if (h.ENGINE === 'chromium') {
+      const tree = await page.accessibility.snapshot({ interestingOnly: true });
+      const found = [];
+      const walk = (node) => {
+        if (node.focused) found.push(`${node.role} "${node.name}"`);
+        (node.children || []).forEach(walk);
+      };
+      walk(tree);
+      assert.deepEqual(found, ['region "Zenkel Calculator has closed."'], 'what a screen reader is on');
+    }
+    // Tab to the button and press it: the program starts again, and works.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Start Zenkel Calculator again');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector(h.dialogSelector(MAIN));
+    await h.idle(page);
+    await typeXp(page, 1500);
+    await h.press(page, 'Enter');
+    assert.equal(await h.text(page, MAIN, IDC_LEVEL_LABEL), JSON.parse(cli('table', 0, 1500, '--format', 'json')).label,
+      'the program started again');
     const again = await h.open(browser, h.fileUrl(options.page));
     await h.press(again, 'Escape');
     assert.equal(await h.isOpen(again, MAIN), false, 'Escape closes the main window');

@@ -44,7 +44,9 @@ function freePort() {
 async function startDriver() {
   for (;;) {
     const port = await freePort();
-    const driver = spawn(DRIVER, [`--port=${port}`, '--host=127.0.0.1'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    // In a process group of its own, with the browser it starts, so that
+    // closing ends both.
+    const driver = spawn(DRIVER, [`--port=${port}`, '--host=127.0.0.1'], { stdio: ['ignore', 'ignore', 'pipe'], detached: true });
     let log = '';
     driver.stderr.on('data', (data) => { log += data; });
     const exited = new Promise((resolve) => driver.once('exit', () => resolve(false)));
@@ -387,7 +389,16 @@ class Browser {
     const driver = this.driver;
     this.driver = null;
     await this.session.call('DELETE', '').catch(() => {});
-    driver.kill();
+    // The browser holds the driver's error stream open as long as it runs:
+    // the whole group goes, and the stream with it, so that node can exit.
+    const exited = new Promise((resolve) => (driver.exitCode !== null ? resolve() : driver.once('exit', resolve)));
+    try {
+      process.kill(-driver.pid, 'SIGTERM');
+    } catch {
+      // already gone
+    }
+    driver.stderr.destroy();
+    await exited;
     fs.rmSync(path.dirname(this.preloadFile), { recursive: true, force: true });
   }
 }
