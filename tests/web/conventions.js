@@ -279,6 +279,109 @@ const scenarios = {
     }
   },
 
+  // Used by touch, a screen of any width is laid out as a narrow one:
+  // tablets and phones held sideways get 44-pixel targets (the caption's
+  // buttons too) and 12-pixel text. A tap leaves no hover style behind, and
+  // a finger on the caption scrolls the page rather than moving the window.
+  async touch_screens(browser) {
+    const screens = [...NARROW_SCREENS, { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+      { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true }];
+    for (const screen of screens) {
+      const context = `${screen.width}x${screen.height}`;
+      const page = await h.open(browser, h.fileUrl(options.page), screen);
+      for (const templateId of [MAIN, COMBAT]) {
+        await openWindow(page, templateId);
+        const m = await measure(page, templateId);
+        const small = m.controls.filter((c) => (['INPUT', 'SELECT', 'BUTTON'].includes(c.tag) || c.list) &&
+          Math.min(c.box.width, c.box.height) < 44).map((c) => `${c.what} ${c.box.width}x${c.box.height}`);
+        assert.deepEqual(small, [], `${context}, window ${templateId}: targets under 44 px`);
+        assert.deepEqual(m.texts.filter((t) => t.size < 12).map((t) => `${t.text} (${t.size} px)`), [],
+          `${context}, window ${templateId}: text under 12 px`);
+        await closeWindow(page, templateId);
+      }
+      const recalc = h.controlSelector(MAIN, IDC_RECALC);
+      // (Its edge is the default button's once the tap has focused it.)
+      const look = () => page.$eval(recalc, (button) => getComputedStyle(button).backgroundColor);
+      const untouched = await look();
+      await page.tap(recalc);
+      await h.idle(page);
+      // A phone leaves its pointer where the finger lifted.
+      const box = await (await page.$(recalc)).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      assert.deepEqual(await look(), untouched, `${context}: Recalc looks otherwise after a tap`);
+      // A swipe on the caption, as to drag the window down and to the right.
+      const place = () => page.$eval(h.dialogSelector(MAIN), (frame) => [frame.offsetLeft, frame.offsetTop]);
+      const before = await place();
+      const caption = await (await page.$(`${h.dialogSelector(MAIN)} .zk-title`)).boundingBox();
+      await page.touchscreen.touchStart(caption.x + 10, caption.y + 10);
+      for (let i = 1; i <= 4; i++) await page.touchscreen.touchMove(caption.x + 10 + 15 * i, caption.y + 10 + 10 * i);
+      await page.touchscreen.touchEnd();
+      await h.idle(page);
+      assert.deepEqual(await place(), before, `${context}: a swipe on the caption moved the window`);
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    }
+  },
+
+  // The browser's default font size scales the page: with a default of
+  // 20 pixels rather than 16, the narrow layout's text and targets grow by
+  // a quarter, and the page's own text with them.
+  async default_font_size_is_honoured(browser) {
+    const page = await blankPage(browser);
+    await page.evaluateOnNewDocument(() => {
+      const sheet = new CSSStyleSheet();
+      sheet.replaceSync('html { font-size: 20px; }');
+      document.adoptedStyleSheets = [sheet];
+    });
+    await page.setViewport(PHONES[0]);
+    await page.goto(h.fileUrl(options.page), { waitUntil: 'load' });
+    await page.waitForSelector(h.dialogSelector(MAIN));
+    await h.idle(page);
+    for (const templateId of [MAIN, COMBAT]) {
+      await openWindow(page, templateId);
+      const m = await measure(page, templateId);
+      assert.deepEqual(m.texts.filter((t) => t.size < 15).map((t) => `${t.text} (${t.size} px)`), [],
+        `window ${templateId}: text under 15 px`);
+      const low = m.controls.filter((c) => (['INPUT', 'SELECT', 'BUTTON'].includes(c.tag) || c.list) && c.box.height < 55)
+        .map((c) => `${c.what} ${c.box.height} px`);
+      assert.deepEqual(low, [], `window ${templateId}: targets under 55 px high`);
+      await closeWindow(page, templateId);
+    }
+    assert.deepEqual(page.problems, []);
+  },
+
+  // Under forced colours (the system's high-contrast themes) each window
+  // keeps an edge, the active window's caption differs from an inactive
+  // one's, and on a narrow screen the page behind a modal window is shaded.
+  async forced_colours(browser) {
+    for (const viewport of [DESKTOP, PHONES[0]]) {
+      const page = await blankPage(browser);
+      // Puppeteer's emulateMediaFeatures does not know this feature; the protocol does.
+      const session = await devtools(page);
+      await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+      await page.setViewport(viewport);
+      await page.goto(h.fileUrl(options.page), { waitUntil: 'load' });
+      await page.waitForSelector(h.dialogSelector(MAIN));
+      await h.idle(page);
+      await openWindow(page, COMBAT);
+      const seen = await page.evaluate((main, combat) => {
+        const look = (selector) => {
+          const frame = document.querySelector(selector);
+          const style = getComputedStyle(frame);
+          const caption = getComputedStyle(frame.querySelector('.zk-caption'));
+          return { edge: parseFloat(style.borderTopWidth) > 0 && style.borderTopStyle !== 'none' && style.borderTopColor !== style.backgroundColor,
+            caption: [caption.backgroundColor, caption.color] };
+        };
+        return { main: look(main), combat: look(combat), shade: getComputedStyle(document.querySelector(combat), '::backdrop').backgroundColor };
+      }, h.dialogSelector(MAIN), h.dialogSelector(COMBAT));
+      const context = `${viewport.width}x${viewport.height}`;
+      assert.ok(seen.main.edge && seen.combat.edge, `${context}: a window without an edge: ${JSON.stringify(seen)}`);
+      assert.notDeepEqual(seen.combat.caption, seen.main.caption, `${context}: active and inactive captions alike`);
+      if (viewport === PHONES[0]) assert.notEqual(seen.shade, 'rgba(0, 0, 0, 0)', `${context}: no shade behind the window`);
+      await page.close();
+    }
+  },
+
   // On a desktop screen each window is its template: every control where
   // the template puts it, the whole scaled alike.
   async desktop_look_unchanged(browser) {
