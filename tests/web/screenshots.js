@@ -1,4 +1,5 @@
-// Pictures of the page's three windows for the README and docs/.
+// Pictures of the page's three windows for the README and docs/, on a
+// desktop, a phone, a tablet and a phone held sideways.
 // Usage: node screenshots.js INDEX_HTML OUTPUT_DIR
 'use strict';
 
@@ -72,6 +73,19 @@ async function main() {
     await h.press(phone, 'a');
     await phone.waitForFunction((s) => document.querySelector(s).complete, {}, `${h.dialogSelector(h.ABOUT)} img`);
     await phone.screenshot({ path: path.join(output, 'web-phone-about-box.png') });
+
+    // What is left once the program has closed.
+    await h.press(phone, 'Escape');
+    await h.click(phone, h.controlSelector(h.MAIN, h.P.Control.IDCANCEL));
+    await phone.screenshot({ path: path.join(output, 'web-phone-closed.png') });
+
+    // Touch screens wider than a phone: a tablet, and a phone held sideways.
+    for (const [name, screen] of [['web-tablet-main-window.png', { width: 768, height: 1024 }],
+      ['web-landscape-main-window.png', { width: 844, height: 390 }]]) {
+      const tab = await h.open(browser, h.fileUrl(indexHtml), { ...screen, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await mining(tab);
+      await tab.screenshot({ path: path.join(output, name) });
+    }
   } finally {
     await browser.close();
   }
