@@ -438,6 +438,24 @@ const scenarios = {
     levels[IDC_MAGIC] = 99;
     const again = cli('combat', ...LEVEL_FIELDS.map((id) => levels[id])).trimEnd().split('\n');
     assert.deepEqual(await Promise.all(RESULT_FIELDS.map((id) => h.text(page, COMBAT, id))), again, 'Recalc');
+    // Its window menu opens just under the caption's menu button, or by
+    // Shift+F10 under the caption's left end, as the window is drawn (it is
+    // drawn scaled, and WebKit reports boxes inside it unscaled).
+    const box = async (selector) => (await page.$(selector)).boundingBox();
+    const caption = await box(`${h.dialogSelector(COMBAT)} .zk-caption`);
+    const button = await box(`${h.dialogSelector(COMBAT)} .zk-menu-button`);
+    for (const [how, open, x, y] of [
+      ['the menu button', () => h.click(page, `${h.dialogSelector(COMBAT)} .zk-menu-button`), button.x, button.y + button.height],
+      ['Shift+F10', () => h.shortcut(page, 'Shift', 'F10'), caption.x, caption.y + caption.height],
+    ]) {
+      await open();
+      await page.waitForSelector('.zk-menu');
+      const menu = await box('.zk-menu');
+      const left = Math.min(x, page.viewport().width - menu.width);
+      assert.ok(Math.abs(menu.x - left) <= 1.5 && Math.abs(menu.y - y) <= 1.5,
+        `by ${how}: the menu at (${menu.x}, ${menu.y}), wanted at (${left}, ${y})`);
+      await h.press(page, 'Escape');
+    }
     // The main window takes no clicks meanwhile.
     await page.mouse.click(...(await center(page, h.controlSelector(MAIN, IDCANCEL))));
     await h.idle(page);
