@@ -243,7 +243,22 @@ class Page {
     return found ? new ElementHandle(this, selector) : null;
   }
 
+  // Waits in the page; a navigation meanwhile (which ends the script with
+  // its document) is waited through, into the next document, as puppeteer
+  // does.
   async waitForFunction(fn, { timeout = 30000, polling = 20 } = {}, ...args) {
+    const end = Date.now() + timeout;
+    for (;;) {
+      try {
+        return await this.waitInDocument(fn, { timeout: Math.max(0, end - Date.now()), polling }, args);
+      } catch (error) {
+        if (!/unload|no such frame|navigat/i.test(error.message) || Date.now() > end) throw error;
+        await new Promise((resolve) => setTimeout(resolve, polling));
+      }
+    }
+  }
+
+  waitInDocument(fn, { timeout, polling }, args) {
     const source = `async (...args) => {
       const end = performance.now() + ${timeout};
       for (;;) {
