@@ -1314,5 +1314,7 @@ export function programEnded(code) {
   note.hidden = false;
   const again = note.querySelector('button');
   if (again) again.addEventListener('click', () => location.reload(), { once: true });
-  note.focus();
+  // Focused once the region is drawn, so that a screen reader meets it with
+  // its name (its text, shown in the same frame).
+  requestAnimationFrame(() => note.focus());
 }

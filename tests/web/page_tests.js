@@ -1183,12 +1183,12 @@ const scenarios = {
   async exit_ends_the_program(page, browser) {
     await h.click(page, h.controlSelector(MAIN, IDCANCEL));
     assert.equal(await h.isOpen(page, MAIN), false, 'Exit closes the main window');
+    await page.waitForFunction(() => document.activeElement === document.getElementById('zenkel-ended'));
     const ended = await page.evaluate(() => {
       const note = document.getElementById('zenkel-ended');
-      const name = document.getElementById(note.getAttribute('aria-labelledby'));
       const button = note.querySelector('button');
       return { shown: !note.hidden && note.getBoundingClientRect().height > 0, role: note.getAttribute('role'),
-        name: name && name.textContent, focused: document.activeElement === note, button: button && button.textContent };
+        name: note.getAttribute('aria-label'), focused: document.activeElement === note, button: button && button.textContent };
     });
     assert.deepEqual(ended, { shown: true, role: 'region', name: 'Zenkel Calculator has closed.', focused: true,
       button: 'Start Zenkel Calculator again' });
