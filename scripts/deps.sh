@@ -9,12 +9,15 @@ case "${1:-test}" in
     deb) wanted="$common dpkg-dev file" ;;
     test) wanted="$common git clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev \
 xvfb xdotool imagemagick x11-utils python3-pyatspi at-spi2-core dbus-x11 openbox g++-mingw-w64-x86-64 wine wine64 desktop-file-utils appstream dpkg-dev file man-db \
-lintian wixl msitools zip unzip orca qt6-gtk-platformtheme weston qt6-wayland adwaita-qt6 qt6ct" ;;
+lintian wixl msitools zip unzip orca qt6-gtk-platformtheme weston qt6-wayland adwaita-qt6 qt6ct \
+firefox-esr webkit2gtk-driver gir1.2-webkit2-4.1 python3-gi" ;;
     web) wanted="cmake ninja-build" ;;
     *) echo "usage: $0 run|deb|test|web" >&2; exit 2 ;;
 esac
 # The WebAssembly tests and the page's: emscripten, chromium, node, and npm
-# for the page's build tools (esbuild, TypeScript) and its tests' modules. A node or npm already on the PATH, Debian's or
+# for the page's build tools (esbuild, TypeScript) and its tests' modules
+# (the page is also tested in Firefox ESR and WebKitGTK, above). A node or
+# npm already on the PATH, Debian's or
 # not, is used as it is; only a missing command is installed.
 case "${1:-test}" in
     test|web)

@@ -28,7 +28,8 @@ else
     echo "test.sh: emscripten (em++) is not installed: the WebAssembly build and its tests are skipped" >&2
 fi
 
-# The page in headless Chromium; its numbers are compared with the release
+# The page in headless Chromium, and its main scenarios in Firefox ESR and
+# WebKitGTK where installed; its numbers are compared with the release
 # build's zenkel-cli above.
 if command -v em++ >/dev/null 2>&1 && { command -v chromium >/dev/null 2>&1 || command -v chromium-browser >/dev/null 2>&1; }; then
     cmake --preset web -DZENKEL_WERROR=ON

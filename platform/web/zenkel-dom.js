@@ -359,7 +359,7 @@ export function createDialog(key, parentKey, templateId, caption, width, height,
   menuButton.setAttribute('aria-haspopup', 'menu');
   menuButton.textContent = '\u2630';
   menuButton.addEventListener('click', () => {
-    const box = menuButton.getBoundingClientRect();
+    const box = ZenkelLayout.drawnBox(menuButton);
     post({ kind: EventKind.Menu, dialog: key, x: Math.round(box.left + window.scrollX),
       y: Math.round(box.bottom + window.scrollY) });
   });
@@ -584,6 +584,8 @@ const EditKind = {
     field.autocomplete = 'off';
     if (!(style & Style.WS_BORDER)) field.classList.add('zk-flat');
     if (style & Style.ES_READONLY) field.readOnly = true;
+    // Enter in a field presses the window's default button.
+    else field.enterKeyHint = 'go';
     if (flags & ControlFlag.DigitsOnly) {
       field.inputMode = 'numeric';
       // Typed characters other than digits are refused, and the refusal
@@ -906,7 +908,7 @@ export function showRefusalTip(key, x, y) {
   }
   tip.field = field;
   // The field's own pixels to the page's: a window may be drawn scaled.
-  const box = field.getBoundingClientRect();
+  const box = ZenkelLayout.drawnBox(field);
   const scale = field.offsetWidth ? box.width / field.offsetWidth : 1;
   tip.popover.style.left = px(box.left + window.scrollX + x * scale);
   tip.popover.style.top = px(box.top + window.scrollY + y * scale);
@@ -1013,6 +1015,9 @@ function focusTarget(element) {
  */
 function dragCaption(dialog, event) {
   if (event.button !== 0 || event.target instanceof HTMLButtonElement || dialog !== active()) return;
+  // On a narrow screen a window fills the width: a finger on its caption
+  // scrolls the page, it does not move the window.
+  if (event.pointerType !== 'mouse' && ZenkelLayout.isNarrow()) return;
   event.preventDefault();
   const frame = dialog.frame;
   const startX = event.clientX - frame.offsetLeft;
@@ -1069,7 +1074,7 @@ export function openMenu(dialogKey, entries, x, y) {
     items.push(item);
   }
   if (x < 0) {
-    const box = dialog.bar.getBoundingClientRect();
+    const box = ZenkelLayout.drawnBox(dialog.bar);
     x = box.left + window.scrollX;
     y = box.bottom + window.scrollY;
   }
@@ -1298,9 +1303,18 @@ function showDefaultButton(dialog, buttonKey) {
   }
 }
 
+// The program has closed: the page says so in a region that takes the
+// focus, so a screen reader reads it, with a button that starts the
+// program again (an installed page has no reload button of its own).
 /** @param {number} [code] */
 export function programEnded(code) {
   retireFirstWindow();
   const note = document.getElementById('zenkel-ended');
-  if (note) note.hidden = false;
+  if (!note) return;
+  note.hidden = false;
+  const again = note.querySelector('button');
+  if (again) again.addEventListener('click', () => location.reload(), { once: true });
+  // Focused once the region is drawn, so that a screen reader meets it with
+  // its name (its text, shown in the same frame).
+  requestAnimationFrame(() => note.focus());
 }

@@ -7,11 +7,14 @@
 // window fills the width: its controls keep their order, each row of the
 // template that fits stays a row and shares the width as the template
 // shares it, and fields, buttons and lists are tall enough for a finger.
+// A screen used by touch (a tablet, a phone held sideways) is laid out so
+// too, whatever its width.
 
 const TARGET = 24; // px, the smallest target a pointer is asked to hit
 const FINGER = 44; // px, the height of a control on a narrow screen
 const GAP = 8; // px between controls on a narrow screen
 const FOOTER = 24; // px, the page's footer under the windows
+const touch = matchMedia('(pointer: coarse)');
 
 /**
  * What the layout keeps of a window, beside what zenkel-dom.js keeps.
@@ -54,6 +57,40 @@ function viewportWidth() {
 
 function viewportHeight() {
   return window.innerHeight;
+}
+
+// Whether getBoundingClientRect() inside an element scaled by CSS zoom
+// gives the box unscaled (the drawn box divided by the zoom, as WebKit
+// does) rather than as drawn. Found once, on a probe.
+/** @type {boolean | null} */
+let rectsUnzoomed = null;
+function engineUnzoomsRects() {
+  if (rectsUnzoomed === null) {
+    const probe = document.createElement('div');
+    probe.style.setProperty('zoom', '2');
+    const inner = document.createElement('div');
+    inner.style.width = '10px';
+    probe.appendChild(inner);
+    document.body.appendChild(probe);
+    rectsUnzoomed = inner.getBoundingClientRect().width < 15;
+    probe.remove();
+  }
+  return rectsUnzoomed;
+}
+
+// The box `element` is drawn in, in viewport pixels, in every engine.
+/**
+ * @param {Element} element
+ * @returns {DOMRect}
+ */
+export function drawnBox(element) {
+  const box = element.getBoundingClientRect();
+  if (!engineUnzoomsRects()) return box;
+  let zoom = 1;
+  for (let e = /** @type {Element | null} */ (element); e; e = e.parentElement) {
+    zoom *= parseFloat(getComputedStyle(e).getPropertyValue('zoom')) || 1;
+  }
+  return new DOMRect(box.x * zoom, box.y * zoom, box.width * zoom, box.height * zoom);
 }
 
 // The controls the user reaches by Tab or pointer; the caption's buttons
@@ -212,12 +249,13 @@ function layout() {
       assignRows(dialog);
     }
   }
-  // Narrow when the main window, drawn as its template, would not fit.
+  // Narrow when the main window, drawn as its template, would not fit,
+  // or where the pointer is a finger.
   if (!main.wideWidth) {
     setNarrow(false);
     main.wideWidth = main.frame.offsetWidth;
   }
-  setNarrow(viewportWidth() < main.wideWidth);
+  setNarrow(viewportWidth() < main.wideWidth || touch.matches);
   for (const dialog of dialogs) {
     fitLists(dialog);
     place(dialog);
@@ -233,6 +271,7 @@ function schedule() {
 }
 
 window.addEventListener('resize', layout);
+touch.addEventListener('change', layout);
 
 // The program hands over its placement rule before it opens a window.
 /** @param {PlaceRule} rule */
@@ -289,6 +328,11 @@ export function moveTo(dialog, left, top) {
   dialog.left = left;
   dialog.top = top;
   place(dialog);
+}
+
+// Whether windows are laid out for a narrow or touch screen.
+export function isNarrow() {
+  return narrow;
 }
 
 // Where a popup of this size at (x, y) stays inside the viewport.

@@ -88,6 +88,9 @@ def steps(front_end, cli=None):
         Step("a", *about, r"^OK push button"),
         Step("Return", r"^Combat Level push button"),
         *([] if page else skills_and_grids(cli)),
+        # Escape on the page's main window ends the program: the page says
+        # so in a region that takes the focus.
+        *([Step("Escape", r"Zenkel Calculator has closed")] if page else []),
     ]
 
 

@@ -28,8 +28,14 @@ function levelLabel(skill, xp) {
   return JSON.parse(cli('table', skill, xp, '--format', 'json')).label;
 }
 
+// Chromium's DevTools protocol, for what only it can tell (installability,
+// the browser's own reports); null in the other engines.
+async function devtools(page) {
+  return h.ENGINE === 'chromium' ? page.target().createCDPSession() : null;
+}
+
 // Collects what the page's security policy refused: the page's own
-// securitypolicyviolation events and the browser's reports of them.
+// securitypolicyviolation events and, in Chromium, the browser's reports of them.
 async function watchPolicy(page) {
   const refused = [];
   await page.evaluateOnNewDocument(() => {
@@ -37,7 +43,8 @@ async function watchPolicy(page) {
       console.error(`refused by ${event.effectiveDirective}: ${event.blockedURI.slice(0, 60)}`);
     });
   });
-  const session = await page.target().createCDPSession();
+  const session = await devtools(page);
+  if (!session) return refused;
   session.on('Audits.issueAdded', ({ issue }) => {
     if (issue.code === 'ContentSecurityPolicyIssue') refused.push(JSON.stringify(issue.details).slice(0, 300));
   });
@@ -78,6 +85,8 @@ const PHONES = [
   { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   { width: 360, height: 740, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
 ];
+// Phones and the smallest screens the page is laid out for.
+const NARROW_SCREENS = [...PHONES, { width: 320, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true }];
 const DESKTOP = { width: 1024, height: 768 };
 
 // The windows' templates in dialog units (x, y, width, height), as the
@@ -106,7 +115,7 @@ async function resize(page, viewport) {
 async function openWindow(page, templateId) {
   if (templateId === COMBAT) await h.click(page, h.controlSelector(MAIN, IDC_COMBAT_LEVEL));
   if (templateId === ABOUT) {
-    await h.shortcut(page, 'Alt', 'Space');
+    await h.shortcut(page, 'Alt', ' ');
     await h.press(page, 'a');
     await page.waitForFunction((s) => document.querySelector(s).complete, {}, `${h.dialogSelector(ABOUT)} img`);
   }
@@ -147,15 +156,18 @@ async function measure(page, templateId) {
     return {
       frame: box(frame), client: box(client), controls, texts,
       viewport: { width: document.documentElement.clientWidth, height: window.innerHeight },
-      scrollWidth: document.documentElement.scrollWidth,
+      scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
     };
   }, h.dialogSelector(templateId));
 }
 
+// Every control on the screen; of a window taller than the screen, those
+// below it within the page's reach by scrolling down.
 function insideViewport(m, context) {
   assert.ok(m.scrollWidth <= m.viewport.width, `${context}: the page scrolls sideways (${m.scrollWidth} px)`);
+  const bottom = m.frame.height > m.viewport.height ? m.scrollHeight : m.viewport.height;
   const outside = m.controls.filter((c) => c.box.left < 0 || c.box.top < 0 || c.box.right > m.viewport.width + 0.5 ||
-    c.box.bottom > m.viewport.height + 0.5).map((c) => `${c.what} at ${JSON.stringify(c.box)}`);
+    c.box.bottom > bottom + 0.5).map((c) => `${c.what} at ${JSON.stringify(c.box)}`);
   assert.deepEqual(outside, [], `${context}: controls outside the ${m.viewport.width}x${m.viewport.height} viewport`);
 }
 
@@ -164,7 +176,7 @@ const scenarios = {
   // screen, text is legible, fields are too large to zoom into and
   // everything a finger presses is 44 pixels high.
   async phone_layout(browser) {
-    for (const phone of PHONES) {
+    for (const phone of NARROW_SCREENS) {
       const page = await blankPage(browser);
       await page.setViewport(phone);
       await page.goto(h.fileUrl(options.page), { waitUntil: 'load' });
@@ -186,8 +198,9 @@ const scenarios = {
         assert.deepEqual(low, [], `${context}: targets under 44 px high`);
         const list = m.controls.find((c) => c.list);
         if (list) assert.ok(list.box.width >= m.client.width - 20, `${context}: the grid is ${list.box.width} px wide`);
-        // The logo is the drawing for the phone's device pixels, at its own size.
-        if (templateId === MAIN) {
+        // The logo is the drawing for the phone's device pixels, at its own
+        // size (where the engine can be given the phone's pixel ratio).
+        if (templateId === MAIN && await page.evaluate(() => devicePixelRatio) === phone.deviceScaleFactor) {
           const logo = await page.$eval(`${h.dialogSelector(MAIN)} img`, async (image) => {
             await image.decode();
             return { file: image.currentSrc.split('/').pop(), width: image.naturalWidth, height: image.naturalHeight };
@@ -195,6 +208,10 @@ const scenarios = {
           assert.deepEqual(logo, { file: `zenkel-logo@${phone.deviceScaleFactor}x.png`, width: 120, height: 42 },
             `${context}: the logo is not the drawing for ${phone.deviceScaleFactor} device pixels per pixel`);
         }
+        // Enter in a field recalculates, and the on-screen keyboard says so.
+        assert.deepEqual(await page.$$eval(`${h.dialogSelector(templateId)} input:not([readonly])`,
+          (fields) => fields.map((field) => field.enterKeyHint)).then((hints) => hints.filter((hint) => hint !== 'go')), [],
+        `${context}: fields without enterkeyhint "go"`);
         await closeWindow(page, templateId);
       }
       // The window menu, opened by a tap on the caption's button, is on the screen too.
@@ -213,6 +230,154 @@ const scenarios = {
       await h.idle(page);
       assert.equal(await h.text(page, MAIN, IDC_LEVEL_LABEL), levelLabel(0, 1500));
       assert.deepEqual(page.problems, []);
+      await page.close();
+    }
+  },
+
+  // Every text fits its field: on the narrow screens, at 200 % zoom of a
+  // desktop screen (half its size in CSS pixels, twice the pixel density),
+  // with the longest numbers the rating window shows; from 390 px up the
+  // skill list shows its longest entry whole.
+  async every_text_fits_its_field(browser) {
+    const screens = [...NARROW_SCREENS, { width: 512, height: 384, deviceScaleFactor: 2 },
+      { width: 640, height: 400, deviceScaleFactor: 2 }, { width: 683, height: 384, deviceScaleFactor: 2 }];
+    // Each field's text, in its font, against the field's text box; for the
+    // closed skill list, its longest entry. (WebKit counts the caret in a
+    // field's scrollWidth, so the text is measured instead.) Where the
+    // engine draws the list's arrow inside the text box, the arrow is taken
+    // to be 1.5em wide, about what the three draw.
+    const cut = (templateId) => page.$$eval(`${h.dialogSelector(templateId)} input, ${h.dialogSelector(templateId)} select`,
+      (fields) => fields.flatMap((field) => {
+        if (field.tagName === 'SELECT' && innerWidth < 390) return [];
+        const style = getComputedStyle(field);
+        const context = document.createElement('canvas').getContext('2d');
+        context.font = `${style.fontStyle} ${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+        const texts = field.tagName === 'SELECT' ? Array.from(field.options, (option) => option.textContent) : [field.value];
+        const longest = texts.reduce((a, b) => (context.measureText(b).width > context.measureText(a).width ? b : a));
+        const need = context.measureText(longest).width;
+        const arrow = field.tagName === 'SELECT' && style.appearance !== 'none' ? 1.5 * parseFloat(style.fontSize) : 0;
+        const room = field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - arrow;
+        return need > room ? [`"${longest}" ${need} px in ${room}`] : [];
+      }));
+    let page = null;
+    for (const screen of screens) {
+      const context = `${screen.width}x${screen.height} at ${screen.deviceScaleFactor}`;
+      page = await h.open(browser, h.fileUrl(options.page), screen);
+      assert.deepEqual(await cut(MAIN), [], `${context}: main window`);
+      await openWindow(page, COMBAT);
+      for (let i = 0; i < 7; i++) {
+        await h.type(page, '99');
+        if (i < 6) await h.press(page, 'Tab');
+      }
+      await h.press(page, 'Enter');
+      assert.match(await h.text(page, COMBAT, IDC_CLOSE_COMBAT), /\d/);
+      assert.deepEqual(await cut(COMBAT), [], `${context}: rating window`);
+      const m = await measure(page, COMBAT);
+      assert.ok(m.scrollWidth <= m.viewport.width, `${context}: the page scrolls sideways (${m.scrollWidth} px)`);
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    }
+  },
+
+  // Used by touch, a screen of any width is laid out as a narrow one:
+  // tablets and phones held sideways get 44-pixel targets (the caption's
+  // buttons too) and 12-pixel text. A tap leaves no hover style behind, and
+  // a finger on the caption scrolls the page rather than moving the window.
+  async touch_screens(browser) {
+    const screens = [...NARROW_SCREENS, { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+      { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true }];
+    for (const screen of screens) {
+      const context = `${screen.width}x${screen.height}`;
+      const page = await h.open(browser, h.fileUrl(options.page), screen);
+      for (const templateId of [MAIN, COMBAT]) {
+        await openWindow(page, templateId);
+        const m = await measure(page, templateId);
+        const small = m.controls.filter((c) => (['INPUT', 'SELECT', 'BUTTON'].includes(c.tag) || c.list) &&
+          Math.min(c.box.width, c.box.height) < 44).map((c) => `${c.what} ${c.box.width}x${c.box.height}`);
+        assert.deepEqual(small, [], `${context}, window ${templateId}: targets under 44 px`);
+        assert.deepEqual(m.texts.filter((t) => t.size < 12).map((t) => `${t.text} (${t.size} px)`), [],
+          `${context}, window ${templateId}: text under 12 px`);
+        await closeWindow(page, templateId);
+      }
+      const recalc = h.controlSelector(MAIN, IDC_RECALC);
+      // (Its edge is the default button's once the tap has focused it.)
+      const look = () => page.$eval(recalc, (button) => getComputedStyle(button).backgroundColor);
+      const untouched = await look();
+      await page.tap(recalc);
+      await h.idle(page);
+      // A phone leaves its pointer where the finger lifted.
+      const box = await (await page.$(recalc)).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      assert.deepEqual(await look(), untouched, `${context}: Recalc looks otherwise after a tap`);
+      // A swipe on the caption, as to drag the window down and to the right.
+      const place = () => page.$eval(h.dialogSelector(MAIN), (frame) => [frame.offsetLeft, frame.offsetTop]);
+      const before = await place();
+      const caption = await (await page.$(`${h.dialogSelector(MAIN)} .zk-title`)).boundingBox();
+      await page.touchscreen.touchStart(caption.x + 10, caption.y + 10);
+      for (let i = 1; i <= 4; i++) await page.touchscreen.touchMove(caption.x + 10 + 15 * i, caption.y + 10 + 10 * i);
+      await page.touchscreen.touchEnd();
+      await h.idle(page);
+      assert.deepEqual(await place(), before, `${context}: a swipe on the caption moved the window`);
+      assert.deepEqual(page.problems, []);
+      await page.close();
+    }
+  },
+
+  // The browser's default font size scales the page: with a default of
+  // 20 pixels rather than 16, the narrow layout's text and targets grow by
+  // a quarter, and the page's own text with them.
+  async default_font_size_is_honoured(browser) {
+    const page = await blankPage(browser);
+    await page.evaluateOnNewDocument(() => {
+      const sheet = new CSSStyleSheet();
+      sheet.replaceSync('html { font-size: 20px; }');
+      document.adoptedStyleSheets = [sheet];
+    });
+    await page.setViewport(PHONES[0]);
+    await page.goto(h.fileUrl(options.page), { waitUntil: 'load' });
+    await page.waitForSelector(h.dialogSelector(MAIN));
+    await h.idle(page);
+    for (const templateId of [MAIN, COMBAT]) {
+      await openWindow(page, templateId);
+      const m = await measure(page, templateId);
+      assert.deepEqual(m.texts.filter((t) => t.size < 15).map((t) => `${t.text} (${t.size} px)`), [],
+        `window ${templateId}: text under 15 px`);
+      const low = m.controls.filter((c) => (['INPUT', 'SELECT', 'BUTTON'].includes(c.tag) || c.list) && c.box.height < 55)
+        .map((c) => `${c.what} ${c.box.height} px`);
+      assert.deepEqual(low, [], `window ${templateId}: targets under 55 px high`);
+      await closeWindow(page, templateId);
+    }
+    assert.deepEqual(page.problems, []);
+  },
+
+  // Under forced colours (the system's high-contrast themes) each window
+  // keeps an edge, the active window's caption differs from an inactive
+  // one's, and on a narrow screen the page behind a modal window is shaded.
+  async forced_colours(browser) {
+    for (const viewport of [DESKTOP, PHONES[0]]) {
+      const page = await blankPage(browser);
+      // Puppeteer's emulateMediaFeatures does not know this feature; the protocol does.
+      const session = await devtools(page);
+      await session.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+      await page.setViewport(viewport);
+      await page.goto(h.fileUrl(options.page), { waitUntil: 'load' });
+      await page.waitForSelector(h.dialogSelector(MAIN));
+      await h.idle(page);
+      await openWindow(page, COMBAT);
+      const seen = await page.evaluate((main, combat) => {
+        const look = (selector) => {
+          const frame = document.querySelector(selector);
+          const style = getComputedStyle(frame);
+          const caption = getComputedStyle(frame.querySelector('.zk-caption'));
+          return { edge: parseFloat(style.borderTopWidth) > 0 && style.borderTopStyle !== 'none' && style.borderTopColor !== style.backgroundColor,
+            caption: [caption.backgroundColor, caption.color] };
+        };
+        return { main: look(main), combat: look(combat), shade: getComputedStyle(document.querySelector(combat), '::backdrop').backgroundColor };
+      }, h.dialogSelector(MAIN), h.dialogSelector(COMBAT));
+      const context = `${viewport.width}x${viewport.height}`;
+      assert.ok(seen.main.edge && seen.combat.edge, `${context}: a window without an edge: ${JSON.stringify(seen)}`);
+      assert.notDeepEqual(seen.combat.caption, seen.main.caption, `${context}: active and inactive captions alike`);
+      if (viewport === PHONES[0]) assert.notEqual(seen.shade, 'rgba(0, 0, 0, 0)', `${context}: no shade behind the window`);
       await page.close();
     }
   },
@@ -339,7 +504,7 @@ const scenarios = {
       await h.press(page, 'Enter');
       assert.equal(await h.text(page, COMBAT, IDC_CLOSE_COMBAT), cli('combat', 1, 1, 1, 1, 1, 1, 1).split('\n')[0]);
       await h.press(page, 'Escape');
-      await h.shortcut(page, 'Alt', 'Space');
+      await h.shortcut(page, 'Alt', ' ');
       await h.press(page, 'a');
       await page.waitForFunction((s) => document.querySelector(s).complete, {}, `${h.dialogSelector(ABOUT)} img`);
       const looks = await page.evaluate(() => Array.from(document.querySelectorAll('.zk-dialog, .zk-dialog img'),
@@ -350,8 +515,8 @@ const scenarios = {
       // Installing and offline use work under the policy too.
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
         .catch(() => assert.fail('no service worker controls the page under the policy'));
-      const session = await page.target().createCDPSession();
-      assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      const session = await devtools(page);
+      if (session) assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
       assert.deepEqual(refused, [], 'the browser reported violations of the policy');
       assert.deepEqual(page.problems, []);
     } finally {
@@ -445,18 +610,21 @@ const scenarios = {
     const server = await h.serve(copy);
     try {
       const page = await h.open(browser, server.url);
-      const session = await page.target().createCDPSession();
+      const session = await devtools(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
         .catch(() => assert.fail('no service worker controls the page'));
-      assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
-      const manifest = await session.send('Page.getAppManifest');
-      assert.deepEqual(manifest.errors, []);
-      const data = JSON.parse(manifest.data);
+      const data = JSON.parse(await page.evaluate(async () => (await fetch(document.querySelector('link[rel="manifest"]').href)).text()));
       assert.equal(data.display, 'standalone');
       assert.ok(data.name && data.short_name && data.start_url && data.theme_color && data.background_color);
+      if (session) {
+        assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+        const manifest = await session.send('Page.getAppManifest');
+        assert.deepEqual(manifest.errors, []);
+        assert.deepEqual(JSON.parse(manifest.data), data);
+      }
       const icons = await page.evaluate((list) => Promise.all(list.map(async (icon) => {
         const image = new Image();
-        image.src = icon.src;
+        image.src = new URL(icon.src, document.querySelector('link[rel="manifest"]').href).href;
         await image.decode();
         return `${image.naturalWidth}x${image.naturalHeight} ${icon.purpose}`;
       })), data.icons);
@@ -466,9 +634,10 @@ const scenarios = {
       assert.equal(kept.length, 1);
       assert.match(kept[0], /^zenkel-1\.0\.0\.1-/, 'the files are kept under the program version');
 
-      // No network: the page still opens and recalculates.
+      // No network: the host is gone (and, where the browser can be told,
+      // the browser is offline too); the page still opens and recalculates.
       server.refuse(true);
-      await page.setOfflineMode(true);
+      if (session) await page.setOfflineMode(true);
       await page.reload({ waitUntil: 'load' });
       await page.waitForSelector(h.dialogSelector(MAIN));
       await h.idle(page);
@@ -476,7 +645,7 @@ const scenarios = {
       await h.click(page, h.controlSelector(MAIN, IDC_RECALC));
       assert.equal(await h.text(page, MAIN, IDC_LEVEL_LABEL), levelLabel(0, 1500));
       assert.equal((await h.readGrid(page)).rows.length, 88);
-      await page.setOfflineMode(false);
+      if (session) await page.setOfflineMode(false);
 
       // A new version of the page, with a changed style sheet: its worker
       // replaces the kept files, and keeps the new style sheet, not the old
@@ -603,7 +772,7 @@ const scenarios = {
     const page = await h.open(browser, h.fileUrl(options.page));
     const urls = [];
     for (let i = 0; i < 2; i++) {
-      await h.shortcut(page, 'Alt', 'Space');
+      await h.shortcut(page, 'Alt', ' ');
       await h.press(page, 'a');
       const icon = `${h.dialogSelector(ABOUT)} img`;
       await page.waitForFunction((s) => document.querySelector(s).complete, {}, icon);

@@ -63,7 +63,23 @@ function idleHook() {
   });
 }
 
+// The engine the tests run in: ZENKEL_ENGINE names it (chromium, the
+// default; firefox; webkit), ZENKEL_BROWSER (or ZENKEL_CHROMIUM) its program.
+const ENGINE = process.env.ZENKEL_ENGINE || 'chromium';
+
 async function launch() {
+  if (ENGINE === 'firefox') {
+    return puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.ZENKEL_BROWSER || '/usr/bin/firefox-esr',
+      headless: true,
+      defaultViewport: { width: 1024, height: 768 },
+      // A player's Firefox keeps each file:// page an origin of its own;
+      // the profile puppeteer makes turns that off.
+      extraPrefsFirefox: { 'security.fileuri.strict_origin_policy': true },
+    });
+  }
+  if (ENGINE === 'webkit') return require('./webkit').launch();
   const args = [
     '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--disable-extensions', '--window-size=1024,768',
@@ -71,7 +87,7 @@ async function launch() {
   // Chromium's sandbox cannot start as root; anywhere else it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({
-    executablePath: CHROMIUM,
+    executablePath: process.env.ZENKEL_BROWSER || CHROMIUM,
     headless: true,
     args,
     defaultViewport: { width: 1024, height: 768 },
@@ -336,6 +352,6 @@ function runScenario(script, scenarios, options, run) {
 
 module.exports = {
   scenarioOptions, nativeCli, runScenario,
-  P, MAIN, ABOUT, COMBAT, idleHook, watchIdle, launch, serve, fileUrl, open, idle, dialogSelector, controlSelector, isOpen, readGrid, text,
+  ENGINE, P, MAIN, ABOUT, COMBAT, idleHook, watchIdle, launch, serve, fileUrl, open, idle, dialogSelector, controlSelector, isOpen, readGrid, text,
   focused, press, type, shortcut, click, menuEntries,
 };

@@ -78,7 +78,7 @@ async function typeXp(page, xp) {
 }
 
 async function openSystemMenuByKeyboard(page) {
-  await h.shortcut(page, 'Alt', 'Space');
+  await h.shortcut(page, 'Alt', ' ');
   await page.waitForSelector('.zk-menu');
 }
 
@@ -429,13 +429,33 @@ const scenarios = {
     const expected = cli('combat', ...args).trimEnd().split('\n');
     assert.deepEqual(await Promise.all(RESULT_FIELDS.map((id) => h.text(page, COMBAT, id))), expected, 'Enter');
     assert.ok(await h.isOpen(page, COMBAT), 'Enter leaves the window open');
-    // Recalc after changing Magic.
-    await page.click(h.controlSelector(COMBAT, IDC_MAGIC), { clickCount: 3 });
+    // Recalc after changing Magic: clicked, its text selected by the keyboard.
+    await h.click(page, h.controlSelector(COMBAT, IDC_MAGIC));
+    await h.press(page, 'End');
+    await h.shortcut(page, 'Shift', 'Home');
     await h.type(page, '99');
     await h.click(page, `${h.dialogSelector(COMBAT)} [data-id="${IDOK}"]`);
     levels[IDC_MAGIC] = 99;
     const again = cli('combat', ...LEVEL_FIELDS.map((id) => levels[id])).trimEnd().split('\n');
     assert.deepEqual(await Promise.all(RESULT_FIELDS.map((id) => h.text(page, COMBAT, id))), again, 'Recalc');
+    // Its window menu opens just under the caption's menu button, or by
+    // Shift+F10 under the caption's left end, as the window is drawn (it is
+    // drawn scaled, and WebKit reports boxes inside it unscaled).
+    const box = async (selector) => (await page.$(selector)).boundingBox();
+    const caption = await box(`${h.dialogSelector(COMBAT)} .zk-caption`);
+    const button = await box(`${h.dialogSelector(COMBAT)} .zk-menu-button`);
+    for (const [how, open, x, y] of [
+      ['the menu button', () => h.click(page, `${h.dialogSelector(COMBAT)} .zk-menu-button`), button.x, button.y + button.height],
+      ['Shift+F10', () => h.shortcut(page, 'Shift', 'F10'), caption.x, caption.y + caption.height],
+    ]) {
+      await open();
+      await page.waitForSelector('.zk-menu');
+      const menu = await box('.zk-menu');
+      const left = Math.min(x, page.viewport().width - menu.width);
+      assert.ok(Math.abs(menu.x - left) <= 1.5 && Math.abs(menu.y - y) <= 1.5,
+        `by ${how}: the menu at (${menu.x}, ${menu.y}), wanted at (${left}, ${y})`);
+      await h.press(page, 'Escape');
+    }
     // The main window takes no clicks meanwhile.
     await page.mouse.click(...(await center(page, h.controlSelector(MAIN, IDCANCEL))));
     await h.idle(page);
@@ -494,15 +514,6 @@ const scenarios = {
   },
 
   async about_box_by_mouse(page) {
-    // A right-click on the background of the window.
-    const box = await (await page.$(h.dialogSelector(MAIN) + ' .zk-client')).boundingBox();
-    await page.mouse.click(box.x + box.width - 4, box.y + 4 * box.height / 10, { button: 'right' });
-    await h.idle(page);
-    await page.waitForSelector('.zk-menu');
-    await h.click(page, '.zk-menu [role="menuitem"]:last-child');
-    assert.ok(await h.isOpen(page, ABOUT), 'About by right-click');
-    await h.click(page, `${h.dialogSelector(ABOUT)} [data-id="${IDOK}"]`);
-    assert.equal(await h.isOpen(page, ABOUT), false, 'OK closes the About box');
     // The caption's menu button.
     await h.click(page, `${h.dialogSelector(MAIN)} .zk-menu-button`);
     await page.waitForSelector('.zk-menu');
@@ -519,6 +530,16 @@ const scenarios = {
     assert.deepEqual([after.x - before.x, after.y - before.y], [60, 40], 'dragged by its caption');
     await h.click(page, `${h.dialogSelector(ABOUT)} .zk-bar-button[aria-label="Close"]`);
     assert.equal(await h.isOpen(page, ABOUT), false, 'the close button closes it');
+    // A right-click on the background of the window. (Last, as WebKitGTK's
+    // WebDriver leaves the right button pressed after it.)
+    const box = await (await page.$(h.dialogSelector(MAIN) + ' .zk-client')).boundingBox();
+    await page.mouse.click(box.x + box.width - 4, box.y + 4 * box.height / 10, { button: 'right' });
+    await h.idle(page);
+    await page.waitForSelector('.zk-menu');
+    await h.click(page, '.zk-menu [role="menuitem"]:last-child');
+    assert.ok(await h.isOpen(page, ABOUT), 'About by right-click');
+    await h.click(page, `${h.dialogSelector(ABOUT)} [data-id="${IDOK}"]`);
+    assert.equal(await h.isOpen(page, ABOUT), false, 'OK closes the About box');
     // A right-click on a button opens nothing.
     await h.click(page, h.controlSelector(MAIN, IDC_RECALC), { button: 'right' });
     assert.equal(await page.$('.zk-menu'), null);
@@ -1156,10 +1177,41 @@ const scenarios = {
     assert.deepEqual(shown.aligned, ['', 'zk-center'], 'each column as the program aligned it');
   },
 
+  // Exit leaves no dead end: the page says the program has closed, in a
+  // labelled region that takes the focus (so a screen reader reads it),
+  // with a button that starts the program again.
   async exit_ends_the_program(page, browser) {
     await h.click(page, h.controlSelector(MAIN, IDCANCEL));
     assert.equal(await h.isOpen(page, MAIN), false, 'Exit closes the main window');
-    assert.equal(await page.$eval('#zenkel-ended', (note) => note.hidden), false);
+    await page.waitForFunction(() => document.activeElement === document.getElementById('zenkel-ended'));
+    const ended = await page.evaluate(() => {
+      const note = document.getElementById('zenkel-ended');
+      const button = note.querySelector('button');
+      return { shown: !note.hidden && note.getBoundingClientRect().height > 0, role: note.getAttribute('role'),
+        name: note.getAttribute('aria-label'), focused: document.activeElement === note, button: button && button.textContent };
+    });
+    assert.deepEqual(ended, { shown: true, role: 'region', name: 'Zenkel Calculator has closed.', focused: true,
+      button: 'Start Zenkel Calculator again' });
+    if (h.ENGINE === 'chromium') {
+      const tree = await page.accessibility.snapshot({ interestingOnly: true });
+      const found = [];
+      const walk = (node) => {
+        if (node.focused) found.push(`${node.role} "${node.name}"`);
+        (node.children || []).forEach(walk);
+      };
+      walk(tree);
+      assert.deepEqual(found, ['region "Zenkel Calculator has closed."'], 'what a screen reader is on');
+    }
+    // Tab to the button and press it: the program starts again, and works.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Start Zenkel Calculator again');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector(h.dialogSelector(MAIN));
+    await h.idle(page);
+    await typeXp(page, 1500);
+    await h.press(page, 'Enter');
+    assert.equal(await h.text(page, MAIN, IDC_LEVEL_LABEL), JSON.parse(cli('table', 0, 1500, '--format', 'json')).label,
+      'the program started again');
     const again = await h.open(browser, h.fileUrl(options.page));
     await h.press(again, 'Escape');
     assert.equal(await h.isOpen(again, MAIN), false, 'Escape closes the main window');

@@ -1,4 +1,5 @@
-// Pictures of the page's three windows for the README and docs/.
+// Pictures of the page's three windows for the README and docs/, on a
+// desktop, a phone, a tablet and a phone held sideways.
 // Usage: node screenshots.js INDEX_HTML OUTPUT_DIR
 'use strict';
 
@@ -55,7 +56,7 @@ async function main() {
     await shoot(page, path.join(output, 'web-combat-window.png'), [h.dialogSelector(h.COMBAT)]);
     await h.press(page, 'Escape');
 
-    await h.shortcut(page, 'Alt', 'Space');
+    await h.shortcut(page, 'Alt', ' ');
     await shoot(page, path.join(output, 'web-system-menu.png'), [h.dialogSelector(h.MAIN) + ' .zk-caption', '.zk-menu']);
     await h.press(page, 'a');
     await shoot(page, path.join(output, 'web-about-box.png'), [h.dialogSelector(h.ABOUT)]);
@@ -68,10 +69,23 @@ async function main() {
     await ratings(phone);
     await phone.screenshot({ path: path.join(output, 'web-phone-combat-window.png') });
     await h.press(phone, 'Escape');
-    await h.shortcut(phone, 'Alt', 'Space');
+    await h.shortcut(phone, 'Alt', ' ');
     await h.press(phone, 'a');
     await phone.waitForFunction((s) => document.querySelector(s).complete, {}, `${h.dialogSelector(h.ABOUT)} img`);
     await phone.screenshot({ path: path.join(output, 'web-phone-about-box.png') });
+
+    // What is left once the program has closed.
+    await h.press(phone, 'Escape');
+    await h.click(phone, h.controlSelector(h.MAIN, h.P.Control.IDCANCEL));
+    await phone.screenshot({ path: path.join(output, 'web-phone-closed.png') });
+
+    // Touch screens wider than a phone: a tablet, and a phone held sideways.
+    for (const [name, screen] of [['web-tablet-main-window.png', { width: 768, height: 1024 }],
+      ['web-landscape-main-window.png', { width: 844, height: 390 }]]) {
+      const tab = await h.open(browser, h.fileUrl(indexHtml), { ...screen, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await mining(tab);
+      await tab.screenshot({ path: path.join(output, name) });
+    }
   } finally {
     await browser.close();
   }
