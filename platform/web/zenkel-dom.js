@@ -823,10 +823,12 @@ export function setText(key, text) {
 
 // A status is told to screen readers through the page's polite live
 // region, and the focus stays where it is. It is told a while after the
-// grid's rewrite: a rewrite floods a screen reader with table events, and
-// it drops news that arrives while it still works through them (Orca
-// takes about a second for a whole grid on an ordinary machine).
-const ANNOUNCE_AFTER_MS = 1500;
+// grid's rewrite: a rewrite sends a screen reader an event for each cell
+// shown that changed, and it drops news that arrives while it still works
+// through them. With the cells in view and their margins, Orca on a busy
+// machine was done within a second; told half a second after, the level
+// went unheard in 2 of 6 rounds.
+const ANNOUNCE_AFTER_MS = 1000;
 let announcing = 0;
 /** @param {string} text */
 function announce(text) {

@@ -22,13 +22,13 @@ const decoder = new TextDecoder();
 // short scroll shows cells already laid out.
 const MARGIN_ROWS = 4;
 const MARGIN_COLUMNS = 2;
-// Until the list is scrolled or shows other columns, at least this many
-// rows and pixels of columns (at the template's widths) are written, more
-// than any list shows: so the grid's first frame holds the same cells
-// whatever the dialog font makes of the list's size, and the page's first
-// window, drawn before the program runs, can hold them too. After that only
-// the view and its margins are written, which keeps a new grid (another
-// skill) to a third of the cells on a phone.
+// Until the list is scrolled or filled again, at least this many rows and
+// pixels of columns (at the template's widths) are written, more than any
+// list shows: so the grid's first frame holds the same cells whatever the
+// dialog font makes of the list's size, and the page's first window, drawn
+// before the program runs, can hold them too. After that only the view and
+// its margins are written, which keeps a new grid to a third of the cells
+// on a phone, and a screen reader is told of fewer changes.
 const LEAST_ROWS = 30;
 const LEAST_WIDTH = 1200;
 
@@ -53,7 +53,7 @@ const LEAST_WIDTH = 1200;
  * @property {number[]} shownColumns
  * @property {{ row: number, column: number }} cursor
  * @property {number} rowHeight
- * @property {boolean} first whether the grid still holds its first frame's cells (LEAST_ROWS, LEAST_WIDTH)
+ * @property {boolean} first whether the grid still holds its first fill's cells (LEAST_ROWS, LEAST_WIDTH)
  * @property {HTMLElement | null} [current] the cell that is the tab stop
  */
 
@@ -220,7 +220,6 @@ function setColumns(grid, columns) {
   grid.table.style.setProperty('--zk-columns', template || 'none');
   grid.table.style.width = 'calc(' + total + 'px * var(--zk-grid-scale, 1))';
   grid.table.setAttribute('aria-colcount', String(columns.length));
-  if (grid.columns.length) grid.first = false;
   // Every shown cell is made anew for the new columns.
   grid.headRow.replaceChildren();
   grid.headRow.zkCells.clear();
@@ -257,6 +256,7 @@ export function fill(list, memory, address) {
   if (!sameColumns(columns, grid.columns)) setColumns(grid, columns);
   grid.rows = columns.length ? g.rows : 0;
   grid.source = { memory, cells: g.cells, stride: g.stride, text: g.text };
+  if (grid.version) grid.first = false;
   grid.version++;
   grid.cursor.row = Math.max(0, Math.min(grid.cursor.row, grid.rows - 1));
   grid.cursor.column = Math.max(0, Math.min(grid.cursor.column, columns.length - 1));
