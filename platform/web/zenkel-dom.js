@@ -340,6 +340,9 @@ function liveRegion(id) {
  */
 export function createDialog(key, parentKey, templateId, caption, width, height, flags, keys, look) {
   const parent = dialogByKey(parentKey);
+  // The page's selection, read before the window is made: read later, it
+  // would lay the page out once more just to tell where the selection is.
+  const selection = parent ? pageSelection() : null;
   const frame = make(parent ? 'dialog' : 'div', 'zk-dialog', document.getElementById('zenkel') || document.body);
   if (!parent) {
     frame.setAttribute('role', 'dialog');
@@ -380,7 +383,7 @@ export function createDialog(key, parentKey, templateId, caption, width, height,
   const dialog = {
     key, frame, bar, title, client, lastFocus: null, returnFocus: focusTarget(document.activeElement), keys: new Map([[0, keys]]),
     looks: new Map([[0, look]]), fields: false,
-    shown: !parent, regions: new Map(), parent: null, controls: [], auto: true, left: 0, top: 0,
+    shown: !parent, regions: new Map(), parent: null, controls: [], auto: true, left: 0, top: 0, selection,
   };
   bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
   if (flags & DialogFlag.AppWindow) document.title = caption;
@@ -432,11 +435,17 @@ function showWindow(dialog) {
 // told (a frame later); when the window closes it is put back in the page,
 // and a screen reader, following it, finds its place there before the
 // focus returns, and hears where the focus went.
+/** @returns {Range | null} */
+function pageSelection() {
+  const selection = document.getSelection();
+  return selection && selection.rangeCount ? selection.getRangeAt(0) : null;
+}
+
+// `dialog.selection` is the page's selection as the window was made.
 /** @param {Dialog} dialog */
 function holdSelection(dialog) {
   const selection = document.getSelection();
   if (!selection) return;
-  dialog.selection = selection.rangeCount ? selection.getRangeAt(0) : null;
   selection.removeAllRanges();
   requestAnimationFrame(() => setTimeout(() => {
     if (dialogs.includes(dialog) && !selection.rangeCount) selection.collapse(dialog.client, 0);
@@ -816,10 +825,12 @@ export function setText(key, text) {
 
 // A status is told to screen readers through the page's polite live
 // region, and the focus stays where it is. It is told a while after the
-// grid's rewrite: a rewrite floods a screen reader with table events, and
-// it drops news that arrives while it still works through them (Orca
-// takes about a second for a whole grid on an ordinary machine).
-const ANNOUNCE_AFTER_MS = 1500;
+// grid's rewrite: a rewrite sends a screen reader an event for each cell
+// shown that changed, and it drops news that arrives while it still works
+// through them. With the cells in view and their margins, Orca on a busy
+// machine was done within a second; told half a second after, the level
+// went unheard in 2 of 6 rounds.
+const ANNOUNCE_AFTER_MS = 1000;
 let announcing = 0;
 /** @param {string} text */
 function announce(text) {

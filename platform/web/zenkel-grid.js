@@ -22,11 +22,13 @@ const decoder = new TextDecoder();
 // short scroll shows cells already laid out.
 const MARGIN_ROWS = 4;
 const MARGIN_COLUMNS = 2;
-// At least this many rows and pixels of columns (at the template's
-// widths) are written, more than any
+// Until the list is scrolled or filled again, at least this many rows and
+// pixels of columns (at the template's widths) are written, more than any
 // list shows: so the grid's first frame holds the same cells whatever the
 // dialog font makes of the list's size, and the page's first window, drawn
-// before the program runs, can hold them too.
+// before the program runs, can hold them too. After that only the view and
+// its margins are written, which keeps a new grid to a third of the cells
+// on a phone, and a screen reader is told of fewer changes.
 const LEAST_ROWS = 30;
 const LEAST_WIDTH = 1200;
 
@@ -51,6 +53,7 @@ const LEAST_WIDTH = 1200;
  * @property {number[]} shownColumns
  * @property {{ row: number, column: number }} cursor
  * @property {number} rowHeight
+ * @property {boolean} first whether the grid still holds its first fill's cells (LEAST_ROWS, LEAST_WIDTH)
  * @property {HTMLElement | null} [current] the cell that is the tab stop
  */
 
@@ -107,10 +110,13 @@ export function create(list) {
   const grid = {
     list, table, headRow, body, columns: [], lefts: [], total: 0, rows: 0, source: null, version: 0,
     // The cursor starts on the first row's first number, the XP to it.
-    shownRows: new Map(), shownColumns: [], cursor: { row: 0, column: 1 }, rowHeight: 0,
+    shownRows: new Map(), shownColumns: [], cursor: { row: 0, column: 1 }, rowHeight: 0, first: true,
   };
   list.zkGrid = grid;
-  list.addEventListener('scroll', () => render(grid), { passive: true });
+  list.addEventListener('scroll', () => {
+    grid.first = false;
+    render(grid);
+  }, { passive: true });
   new ResizeObserver(() => render(grid)).observe(list);
   table.addEventListener('keydown', (event) => key(grid, event));
   table.addEventListener('focus', () => focusCursor(grid));
@@ -250,6 +256,7 @@ export function fill(list, memory, address) {
   if (!sameColumns(columns, grid.columns)) setColumns(grid, columns);
   grid.rows = columns.length ? g.rows : 0;
   grid.source = { memory, cells: g.cells, stride: g.stride, text: g.text };
+  if (grid.version) grid.first = false;
   grid.version++;
   grid.cursor.row = Math.max(0, Math.min(grid.cursor.row, grid.rows - 1));
   grid.cursor.column = Math.max(0, Math.min(grid.cursor.column, columns.length - 1));
@@ -283,7 +290,7 @@ function inView(grid) {
   const first = Math.floor(list.scrollTop / rowHeight);
   const last = Math.ceil((list.scrollTop + list.clientHeight - header) / rowHeight);
   const rows = [];
-  const end = Math.min(grid.rows, Math.max(last + MARGIN_ROWS, first + LEAST_ROWS));
+  const end = Math.min(grid.rows, Math.max(last + MARGIN_ROWS, grid.first ? first + LEAST_ROWS : 0));
   for (let r = Math.max(0, first - MARGIN_ROWS); r < end; r++) rows.push(r);
   if (grid.rows && !rows.includes(grid.cursor.row)) {
     rows.push(grid.cursor.row);
@@ -293,7 +300,7 @@ function inView(grid) {
   const columns = grid.columns;
   const scale = scaleOf(grid);
   const left = list.scrollLeft + (columns.length ? columns[0].width * scale : 0);
-  const right = list.scrollLeft + Math.max(list.clientWidth, LEAST_WIDTH * scale);
+  const right = list.scrollLeft + Math.max(list.clientWidth, grid.first ? LEAST_WIDTH * scale : 0);
   let from = columns.length;
   let to = 0;
   for (let c = 1; c < columns.length; c++) {
