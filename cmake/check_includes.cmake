@@ -3,9 +3,11 @@
 #     (core/ also -> catalogue/)
 #   platform/*.h, platform/common/ -> the standard library, platform/
 #   platform/<backend>/ -> its toolkit, platform/*.h, platform/common/, itself
-#   platform/web/protocol/ (the generator of the page's numbers and ids) ->
-#     the standard library, platform/*.h, platform/common/, platform/web/,
-#     res/resource.h
+#   platform/web/protocol/ (the generator of the page's numbers and ids,
+#     its geometry and its first window) -> the standard library,
+#     platform/*.h, platform/common/, platform/web/, res/resource.h,
+#     res/program_resources.h (the templates), and the logic layer's
+#     core/ and catalogue/ (the first grid)
 #   res/ -> the standard library, platform/*.h, itself, the version header
 #   combat/ (the rating window), ui/ -> the standard library, platform/*.h,
 #     res/, the logic layer, combat/, ui/
@@ -29,7 +31,7 @@ set(rules
     "platform/qt/*"               "^platform/([^/]+\\.h|common/|qt/)"                    "."
     "platform/win32/*"            "^platform/([^/]+\\.h|common/|win32/)"                 "."
     "platform/web/*"              "^platform/([^/]+\\.h|common/|web/)"                   "."
-    "platform/web/protocol/*"     "^(platform/([^/]+\\.h|common/|web/)|res/resource\\.h$)" "${std}"
+    "platform/web/protocol/*"     "^(platform/([^/]+\\.h|common/|web/)|res/(resource|program_resources)\\.h$|core/|catalogue/)" "${std}"
     "res/*"                       "^(platform/[^/]+\\.h|res/|version\\.h$|resource\\.h$)" "${std}"
     "combat/combat_level_dlg.*"   "^(platform/[^/]+\\.h|res/|core/|catalogue/|combat/)"  "${std}"
     "ui/*"                        "^(platform/[^/]+\\.h|res/|core/|catalogue/|combat/|ui/)" "${std}"

@@ -27,6 +27,12 @@ void PrintTo(const MenuEntry& entry, std::ostream* out)
          << "\"}";
 }
 
+void PrintTo(const NarrowPlace& place, std::ostream* out)
+{
+    *out << "{" << (place.startsRow ? "starts a row" : "continues") << ", " << (place.sharesRow ? "shared" : "alone")
+         << ", grow " << place.grow << "}";
+}
+
 }  // namespace common
 
 namespace {
@@ -251,6 +257,39 @@ TEST(DialogManager, ADropDownListShowsTheWholeLinesItsTemplateLeaves)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         EXPECT_EQ(common::DropListEntries(c.templateHeight, c.fieldHeight, c.lineHeight), c.expected);
+    }
+}
+
+TEST(DialogManager, ANarrowScreenBreaksRowsWhereTemplateBandsPart)
+{
+    using C = ControlClass;
+    // id, class, text, x, y, cx, cy, style: only the class and the band matter here.
+    const auto item = [](ControlClass kind, short y, short cx, short cy) {
+        return DialogItem{1, kind, "", 0, y, cx, cy, 0, 0, 0, {}};
+    };
+    struct Case {
+        const char* rule;
+        std::vector<DialogItem> items;
+        std::vector<common::NarrowPlace> expected;
+    };
+    const Case cases[] = {
+        {"OneBandIsOneRow",
+         {item(C::Static, 30, 54, 12), item(C::Edit, 30, 84, 12), item(C::Static, 31, 54, 12)},
+         {{false, true, 54}, {false, true, 84}, {false, true, 54}}},
+        {"HalfAnOverlapStillSharesTheRow",
+         {item(C::Static, 0, 10, 12), item(C::Edit, 6, 10, 12)},
+         {{false, true, 10}, {false, true, 10}}},
+        {"LessThanHalfStartsARow",
+         {item(C::Static, 0, 10, 12), item(C::Edit, 7, 10, 12), item(C::Button, 100, 0, 12)},
+         {{false, false, 10}, {true, false, 10}, {true, false, 1}}},
+        // Its template height of 138 takes in the list it drops; the field alone stands clear of the row below.
+        {"ADropDownListCountsAsAField",
+         {item(C::ComboBox, 6, 204, 138), item(C::Static, 30, 54, 12), item(C::Edit, 30, 84, 12)},
+         {{false, false, 204}, {true, true, 54}, {false, true, 84}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        EXPECT_EQ(common::NarrowRows(c.items), c.expected);
     }
 }
 

@@ -28,12 +28,12 @@ DialogUnits DialogUnits::ForFont(int alphabetWidth, int fontHeight)
 
 int DialogUnits::X(int units) const
 {
-    return MulDiv(units, baseX, 4);
+    return MulDiv(units, baseX, PerBaseX);
 }
 
 int DialogUnits::Y(int units) const
 {
-    return MulDiv(units, baseY, 8);
+    return MulDiv(units, baseY, PerBaseY);
 }
 
 int DialogUnits::ColumnPixels(int templatePixels) const
@@ -269,6 +269,35 @@ int SystemMetric(int index)
 {
     // Icons are drawn 32 pixels square.
     return index == SM_CXICON || index == SM_CYICON ? 32 : 0;
+}
+
+std::vector<NarrowPlace> NarrowRows(std::span<const DialogItem> items)
+{
+    std::vector<NarrowPlace> places(items.size());
+    const auto height = [](const DialogItem& item) {
+        return TraitsOf(item).heightIncludesList ? NarrowFieldHeight : static_cast<int>(item.cy);
+    };
+    std::size_t rowStart = 0;
+    const auto endRow = [&](std::size_t end) {
+        for (std::size_t i = rowStart; i < end; ++i)
+            places[i].sharesRow = end - rowStart > 1;
+        rowStart = end;
+    };
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        places[i].grow = std::max(1, static_cast<int>(items[i].cx));
+        if (i == 0)
+            continue;
+        const DialogItem& item = items[i];
+        const DialogItem& previous = items[i - 1];
+        const int overlap =
+            std::min(item.y + height(item), previous.y + height(previous)) - std::max(item.y, previous.y);
+        if (2 * overlap < std::min(height(item), height(previous))) {
+            places[i].startsRow = true;
+            endRow(i);
+        }
+    }
+    endRow(items.size());
+    return places;
 }
 
 ControlTraits TraitsOf(const DialogItem& item)

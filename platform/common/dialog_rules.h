@@ -27,6 +27,10 @@ struct DialogUnits {
     int baseX;
     int baseY;
 
+    // A base unit is this many dialog units across, and down.
+    static constexpr int PerBaseX = 4;
+    static constexpr int PerBaseY = 8;
+
     // `alphabetWidth` is the advance of Alphabet in the dialog font.
     static DialogUnits ForFont(int alphabetWidth, int fontHeight);
     int X(int units) const;
@@ -184,6 +188,20 @@ struct ControlTraits {
     bool operator==(const ControlTraits&) const = default;
 };
 ControlTraits TraitsOf(const DialogItem& item);
+// How a window's controls flow on a screen too narrow for its template:
+// in template order, in rows. A control starts a new row unless its band of
+// the template overlaps at least half of that of the control before it (a
+// drop-down list counts as high as a field, NarrowFieldHeight units); each
+// control grows by its template width, so a row shares the screen's width
+// as the template shares its own.
+inline constexpr int NarrowFieldHeight = 12;
+struct NarrowPlace {
+    bool startsRow;  // a row break goes before it (never before the first)
+    bool sharesRow;  // its row holds other controls too
+    int grow;        // its share of its row's width
+    bool operator==(const NarrowPlace&) const = default;
+};
+std::vector<NarrowPlace> NarrowRows(std::span<const DialogItem> items);
 // How many entries a drop-down list shows at once: the whole lines that its
 // template height leaves under the closed box, and never fewer than one.
 int DropListEntries(int templateHeight, int fieldHeight, int lineHeight);

@@ -228,6 +228,7 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
                          PixelsY(tmpl.cy), (tmpl.style & WS_SYSMENU) != 0, (tmpl.exStyle & WS_EX_APPWINDOW) != 0,
                          KeysTaken(tmpl.items, std::nullopt), lookKey(std::nullopt));
     const auto templateText = [&](std::size_t label) { return tmpl.items[label].text; };
+    const std::vector<common::NarrowPlace> rows = common::NarrowRows(tmpl.items);
     // A control's far edges are mapped like its near ones, so controls that
     // meet in the template meet on the page instead of overlapping a pixel.
     for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
@@ -236,12 +237,13 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
         const common::RightClick rightClick = common::RightClickOn(&item);
         const common::ControlTraits traits = common::TraitsOf(item);
         const bool icon = traits.picture == common::Picture::Icon;
-        const unsigned flags = (i == defaultButton ? webdom::ControlDefault : 0) |
-                               (common::TakesDigitsOnly(item) ? webdom::ControlDigitsOnly : 0) |
-                               (rightClick == common::RightClick::WindowMenu ? webdom::ControlWindowMenu : 0) |
-                               (rightClick == common::RightClick::OwnMenu ? webdom::ControlOwnMenu : 0) |
-                               (icon ? webdom::ControlIcon : 0) |
-                               (traits.picture == common::Picture::Bitmap ? webdom::ControlBitmap : 0);
+        const unsigned flags =
+            (i == defaultButton ? webdom::ControlDefault : 0) |
+            (common::TakesDigitsOnly(item) ? webdom::ControlDigitsOnly : 0) |
+            (rightClick == common::RightClick::WindowMenu ? webdom::ControlWindowMenu : 0) |
+            (rightClick == common::RightClick::OwnMenu ? webdom::ControlOwnMenu : 0) |
+            (icon ? webdom::ControlIcon : 0) | (traits.picture == common::Picture::Bitmap ? webdom::ControlBitmap : 0) |
+            (rows[i].startsRow ? webdom::ControlStartsRow : 0) | (rows[i].sharesRow ? webdom::ControlSharesRow : 0);
         // A drop-down list is as high as the page draws its closed box.
         const int height = traits.heightIncludesList ? 0 : PixelsY(item.y + item.cy) - PixelsY(item.y);
         webdom::CreateControl(dialog.key, dialog.KeyOf(i), static_cast<int>(item.controlClass), item.id, item.style,
@@ -352,6 +354,7 @@ int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
         int fontHeight = 0;
         webdom::MeasureFont(tmpl.pointSize, common::Alphabet, &alphabetWidth, &fontHeight);
         g_units = common::DialogUnits::ForFont(alphabetWidth, fontHeight);
+        webdom::UseDialogUnits(g_units.baseX, g_units.baseY);
         measured = true;
     }
 

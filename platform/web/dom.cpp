@@ -19,6 +19,7 @@ EM_JS(void, zdom_measure_font, (int pointSize, const char* text, int length, int
     HEAP32[out >> 2] = size[0];
     HEAP32[(out >> 2) + 1] = size[1];
 });
+EM_JS(void, zdom_use_dialog_units, (int baseX, int baseY), { Module['page'].useUnits(baseX, baseY); });
 EM_JS(void, zdom_create_dialog, (int key, int parentKey, int templateId, const char* caption, int length, int width,
                                  int height, int flags, const webdom::KeyTable* keys, int lookKey), {
     const page = Module['page'];
@@ -126,6 +127,11 @@ void MeasureFont(int pointSize, std::string_view text, int* width, int* height)
     zdom_measure_font(pointSize, text.data(), Length(text), size);
     *width = size[0];
     *height = size[1];
+}
+
+void UseDialogUnits(int baseX, int baseY)
+{
+    zdom_use_dialog_units(baseX, baseY);
 }
 
 void CreateDialog(int key, int parentKey, int templateId, std::string_view caption, int width, int height,

@@ -57,6 +57,10 @@ enum ControlFlag {
     ControlOwnMenu = 8,
     ControlIcon = 16,
     ControlBitmap = 32,
+    // On a narrow screen (common::NarrowRows): a row break goes before the
+    // control, and its row holds others too.
+    ControlStartsRow = 64,
+    ControlSharesRow = 128,
 };
 
 // Which keys the dialog manager takes from the browser while one control
@@ -80,6 +84,8 @@ Event WaitEvent();
 
 // The advance of `text` and the line height, in pixels, in the dialog font.
 void MeasureFont(int pointSize, std::string_view text, int* width, int* height);
+// The base units the page's style sheet maps dialog units with.
+void UseDialogUnits(int baseX, int baseY);
 
 // `lookKey` is the button that looks like the default one while the dialog
 // itself, or the control, has the focus (common::DefaultButtonLook; 0:
@@ -126,6 +132,15 @@ struct Grid {
     COLORREF textColour;
 };
 void FillList(int key, const Grid& grid);
+// How much of a grid the page writes into the document: the rows and columns
+// in view and a margin of these on each side, and at least GridLeastRows
+// rows and GridLeastWidth pixels of columns (at their widths), more than any
+// list shows at first; so the window drawn before the program runs, made at
+// build time, holds the cells the program's first frame shows.
+inline constexpr int GridMarginRows = 4;
+inline constexpr int GridMarginColumns = 2;
+inline constexpr int GridLeastRows = 30;
+inline constexpr int GridLeastWidth = 1200;
 void Focus(int key, bool selectAll);
 // Shows the tip that tells edit `key` refused a typed character, its
 // top-left corner at (x, y) in the edit's own pixels (common::RefusalTipPlace).

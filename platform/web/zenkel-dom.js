@@ -6,6 +6,7 @@
 import * as P from 'zenkel-protocol';
 import * as ZenkelGrid from './zenkel-grid.js';
 import * as ZenkelLayout from './zenkel-layout.js';
+import { firstInput } from './zenkel-first-input.js';
 
 const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Style, Notification, SysCommand } = P;
 
@@ -26,6 +27,7 @@ const { EventKind, KeyCode, Modifier, ControlClass, DialogFlag, ControlFlag, Sty
  * @property {boolean} fields whether it has a control to fill in or choose in
  * @property {boolean} shown
  * @property {Map<string, HTMLElement>} regions its own live regions, by the page's ids
+ * @property {HTMLElement | null} adopted the first window's client area, whose controls it takes over
  * @property {Range | null} [selection] the page's selection while the window is open
  * @typedef {Window & import('./zenkel-layout.js').Placement} Dialog
  */
@@ -121,9 +123,73 @@ function post(event) {
 /** @returns {Promise<PageEvent>} */
 export async function next() {
   for (const dialog of dialogs) showWindow(dialog);
-  retireFirstWindow();
+  takeOverFirstWindow();
+  // What the user did in the first window before the program had it
+  // comes first, one event at a time, each once the last is handled.
+  const held = firstInput();
+  while (queue.length === 0 && held && held.next(giveHeld)) continue;
   while (queue.length === 0) await new Promise((resolve) => { wake = () => resolve(undefined); });
   return /** @type {PageEvent} */ (queue.shift());
+}
+
+// Hands an event held in the first window to the page's handlers, as the
+// user's: a click to its button, a choice to its list, and a key to the
+// control with the focus now (the program may have moved it, as the keys
+// before this one asked). A key no handler takes does what the browser
+// would have done with it.
+/** @param {import('./zenkel-first-input.js').HeldEvent} entry */
+function giveHeld(entry) {
+  if (entry.type === 'click') {
+    if (entry.target.isConnected) entry.target.click();
+    return;
+  }
+  if (entry.type === 'change') {
+    entry.target.selectedIndex = entry.index;
+    entry.target.dispatchEvent(new Event('change', { bubbles: true }));
+    return;
+  }
+  const target = /** @type {HTMLElement} */ (document.activeElement || document.body);
+  const { key, code, shiftKey, ctrlKey, altKey, metaKey, repeat } = entry;
+  const event = new KeyboardEvent('keydown', { key, code, shiftKey, ctrlKey, altKey, metaKey, repeat, bubbles: true,
+    cancelable: true });
+  if (target.dispatchEvent(event)) actAsBrowser(target, entry);
+}
+
+// What the browser does with a key in a field, a list or a button.
+/**
+ * @param {HTMLElement} target
+ * @param {import('./zenkel-first-input.js').HeldKey} entry
+ */
+function actAsBrowser(target, entry) {
+  const plainKey = !entry.ctrlKey && !entry.altKey && !entry.metaKey;
+  if (target instanceof HTMLInputElement && !target.readOnly) {
+    const end = target.value.length;
+    const start = target.selectionStart || 0;
+    /** @type {Record<string, number>} */
+    const carets = { ArrowLeft: Math.max(0, start - 1), ArrowRight: Math.min(end, (target.selectionEnd || 0) + 1),
+      Home: 0, End: end };
+    const caret = carets[entry.key];
+    if (plainKey && entry.key.length === 1) {
+      const before = new InputEvent('beforeinput', { inputType: 'insertText', data: entry.key, bubbles: true, cancelable: true });
+      if (target.dispatchEvent(before)) document.execCommand('insertText', false, entry.key);
+    } else if (entry.key === 'Backspace' || entry.key === 'Delete') {
+      document.execCommand(entry.key === 'Backspace' ? 'delete' : 'forwardDelete');
+    } else if (caret !== undefined && !entry.ctrlKey && !entry.altKey) {
+      target.setSelectionRange(caret, caret);
+    }
+  } else if (target instanceof HTMLSelectElement && plainKey) {
+    const last = target.options.length - 1;
+    /** @type {Record<string, number>} */
+    const indices = { ArrowDown: Math.min(last, target.selectedIndex + 1), ArrowUp: Math.max(0, target.selectedIndex - 1),
+      Home: 0, End: last };
+    const index = indices[entry.key];
+    if (index !== undefined && index !== target.selectedIndex) {
+      target.selectedIndex = index;
+      target.dispatchEvent(new Event('change', { bubbles: true }));
+    }
+  } else if (target instanceof HTMLButtonElement && plainKey && entry.key === ' ') {
+    target.click();
+  }
 }
 
 // Writes `event`'s fields into the program's record at `address` (a
@@ -297,19 +363,60 @@ export function measureFont(pointSize, text) {
   return size;
 }
 
-// The main window drawn by the page before the program ran goes once the
-// program has drawn its own, pictures included, beneath it. Until then the
-// page is busy, and screen readers wait. Done once, at the program's first
-// wait for an event.
-let firstWindowRetired = false;
-function retireFirstWindow() {
-  if (firstWindowRetired) return;
-  firstWindowRetired = true;
+// The main window as index.html holds it (made from the templates at
+// build time) is the program's own: the program takes over its elements as
+// it makes the main window, with what the user typed into them and the
+// focus, and takes what the user did that only the program can answer
+// (zenkel-first-input.js) at its first wait for an event. Until then the
+// page is busy, and screen readers wait. A first window the program did not
+// take goes once the program has drawn its own, pictures included.
+let firstWindowTaken = false;
+function takeOverFirstWindow() {
+  if (firstWindowTaken) return;
+  firstWindowTaken = true;
   document.documentElement.removeAttribute('aria-busy');
-  const shown = document.getElementById('zenkel-first');
-  if (!shown) return;
-  const pictures = dialogs.length ? Array.from(dialogs[0].frame.querySelectorAll(/** @type {'img'} */ ('img[src]'))) : [];
-  Promise.all(pictures.map((picture) => picture.decode().catch(() => {}))).then(() => shown.remove());
+  const first = document.getElementById('zenkel-first');
+  if (first && dialogs.length && dialogs[0].frame === first) {
+    first.removeAttribute('id');
+    for (const field of first.querySelectorAll('input')) {
+      const typed = typedBefore.get(field);
+      typedBefore.delete(field);
+      if (!typed) continue;
+      field.value = typed.value;
+      if (field === document.activeElement) field.setSelectionRange(typed.start, typed.end, typed.direction);
+    }
+    const dialog = dialogs[0];
+    const focused = /** @type {HTMLElement | null} */ (document.activeElement);
+    if (focused && first.contains(focused)) {
+      dialog.lastFocus = focusTarget(focused);
+      const control = controlKeyOf(dialog, focused);
+      showDefaultButton(dialog, dialog.looks.get(control) ?? dialog.looks.get(0) ?? 0);
+    }
+  } else if (first) {
+    const pictures = dialogs.length ? Array.from(dialogs[0].frame.querySelectorAll(/** @type {'img'} */ ('img[src]'))) : [];
+    Promise.all(pictures.map((picture) => picture.decode().catch(() => {}))).then(() => first.remove());
+  }
+  firstInput()?.takenOver();
+}
+
+/**
+ * What the user typed into a field of the first window, which comes back
+ * once the program has opened the window as its template says, before the
+ * keys that came after it.
+ * @type {WeakMap<HTMLInputElement, { value: string, start: number, end: number, direction: 'forward' | 'backward' | 'none' }>}
+ */
+const typedBefore = new WeakMap();
+
+// The base units of the dialog font the program found, which the style
+// sheet maps dialog units with.
+/**
+ * @param {number} baseX
+ * @param {number} baseY
+ */
+export function useUnits(baseX, baseY) {
+  const root = document.documentElement.style;
+  root.setProperty('--zk-base-x', px(baseX));
+  root.setProperty('--zk-base-y', px(baseY));
 }
 
 // The page's live regions, by id: the program's statuses, and the refusal tip.
@@ -343,19 +450,35 @@ export function createDialog(key, parentKey, templateId, caption, width, height,
   // The page's selection, read before the window is made: read later, it
   // would lay the page out once more just to tell where the selection is.
   const selection = parent ? pageSelection() : null;
-  const frame = make(parent ? 'dialog' : 'div', 'zk-dialog', document.getElementById('zenkel') || document.body);
+  // The main window index.html holds, if it is this one, as the program
+  // knows it (the same template, and its keys).
+  const first = document.getElementById('zenkel-first');
+  const adopt = !parent && !dialogs.length && first && first.dataset.template === String(templateId) &&
+    first.querySelector(':scope > .zk-caption > #zk-title-' + key) ? first : null;
+  /**
+   * A part of the window: the first window's, or made.
+   * @template {keyof HTMLElementTagNameMap} K
+   * @param {string} selector
+   * @param {K} tag
+   * @param {string} className
+   * @param {Node} into
+   * @returns {HTMLElementTagNameMap[K]}
+   */
+  const part = (selector, tag, className, into) =>
+    /** @type {HTMLElementTagNameMap[K] | null} */ (adopt && adopt.querySelector(selector)) || make(tag, className, into);
+  const frame = adopt || make(parent ? 'dialog' : 'div', 'zk-dialog', document.getElementById('zenkel') || document.body);
   if (!parent) {
     frame.setAttribute('role', 'dialog');
     frame.setAttribute('aria-modal', 'true');
   }
   frame.dataset.template = String(templateId);
-  const bar = make('div', 'zk-caption', frame);
-  const title = make('span', 'zk-title', bar);
+  const bar = part(':scope > .zk-caption', 'div', 'zk-caption', frame);
+  const title = part('.zk-title', 'span', 'zk-title', bar);
   title.id = 'zk-title-' + key;
   title.textContent = caption;
   frame.setAttribute('aria-labelledby', title.id);
   // The window menu's button, for desktops that take Alt+Space themselves.
-  const menuButton = make('button', 'zk-bar-button zk-menu-button', bar);
+  const menuButton = part('.zk-menu-button', 'button', 'zk-bar-button zk-menu-button', bar);
   menuButton.type = 'button';
   menuButton.tabIndex = -1;
   menuButton.setAttribute('aria-label', 'Window menu');
@@ -367,23 +490,23 @@ export function createDialog(key, parentKey, templateId, caption, width, height,
       y: Math.round(box.bottom + window.scrollY) });
   });
   if (flags & DialogFlag.CloseButton) {
-    const close = make('button', 'zk-bar-button', bar);
+    const close = part('.zk-bar-button:not(.zk-menu-button)', 'button', 'zk-bar-button', bar);
     close.type = 'button';
     close.tabIndex = -1;
     close.setAttribute('aria-label', 'Close');
     close.textContent = '\u2715';
     close.addEventListener('click', () => post({ kind: EventKind.SysCommand, dialog: key, command: SysCommand.SC_CLOSE }));
   }
-  const client = make('div', 'zk-client', frame);
-  client.style.setProperty('--zk-width', px(width));
-  client.style.setProperty('--zk-height', px(height));
+  // Its size, as its controls' places, is the style sheet's, from the template.
+  const client = part(':scope > .zk-client', 'div', 'zk-client', frame);
   // The key tables of the dialog (under 0) and of its controls, by key.
   // The layout gives it its placement.
   /** @type {Dialog} */
   const dialog = {
     key, frame, bar, title, client, lastFocus: null, returnFocus: focusTarget(document.activeElement), keys: new Map([[0, keys]]),
     looks: new Map([[0, look]]), fields: false,
-    shown: !parent, regions: new Map(), parent: null, controls: [], auto: true, left: 0, top: 0, selection,
+    shown: !parent, regions: new Map(), adopted: adopt ? client : null, parent: null, controls: [], auto: true, left: 0,
+    top: 0, selection,
   };
   bar.addEventListener('pointerdown', (event) => dragCaption(dialog, event));
   if (flags & DialogFlag.AppWindow) document.title = caption;
@@ -548,6 +671,7 @@ export function destroyDialog(key) {
  * @property {string} text
  * @property {string} name
  * @property {number} flags ControlFlag
+ * @property {HTMLElement | null} adopted the first window's element for it, to take over as it is
  */
 /**
  * @typedef {object} ControlKind
@@ -565,10 +689,22 @@ export function destroyDialog(key) {
  */
 /** @typedef {{ element: HTMLElement, kind: ControlKind }} Control */
 
+/**
+ * The first window's element for a control, taken over as it is, or a new one.
+ * @template {keyof HTMLElementTagNameMap} K
+ * @param {HTMLElement | null} adopted
+ * @param {K} tag
+ * @param {string} className
+ * @returns {HTMLElementTagNameMap[K]}
+ */
+function take(adopted, tag, className) {
+  return adopted && adopted.tagName === tag.toUpperCase() ? /** @type {HTMLElementTagNameMap[K]} */ (adopted) : make(tag, className);
+}
+
 /** @type {ControlKind} */
 const ButtonKind = {
-  make({ dialogKey, id, text, flags }) {
-    const button = make('button', 'zk-button');
+  make({ dialogKey, id, text, flags, adopted }) {
+    const button = take(adopted, 'button', 'zk-button');
     button.type = 'button';
     withMnemonic(button, text);
     if (flags & ControlFlag.Default) button.classList.add('zk-default');
@@ -584,9 +720,13 @@ const ButtonKind = {
 
 /** @type {ControlKind} */
 const EditKind = {
-  make({ dialogKey, key, style, text, flags }) {
-    const field = make('input', 'zk-edit');
+  make({ dialogKey, key, style, text, flags, adopted }) {
+    const field = take(adopted, 'input', 'zk-edit');
     field.type = 'text';
+    if (field === adopted && field.value !== field.defaultValue) {
+      const direction = field.selectionDirection || 'none';
+      typedBefore.set(field, { value: field.value, start: field.selectionStart || 0, end: field.selectionEnd || 0, direction });
+    }
     field.value = text;
     field.maxLength = P.Limit.EditText; // UTF-16 units, as on the desktop
     field.spellcheck = false;
@@ -626,8 +766,8 @@ const EditKind = {
 
 /** @type {ControlKind} */
 const TextKind = {
-  make({ style, text }) {
-    const label = make('label', 'zk-static');
+  make({ style, text, adopted }) {
+    const label = take(adopted, 'label', 'zk-static');
     if (style & Style.SS_NOPREFIX) label.textContent = text;
     else withMnemonic(label, text);
     if (style & Style.SS_SUNKEN) label.classList.add('zk-sunken');
@@ -649,8 +789,8 @@ const TextKind = {
 
 /** @type {ControlKind} */
 const PictureKind = {
-  make({ style, name, flags }) {
-    const picture = make('img', 'zk-picture');
+  make({ style, name, flags, adopted }) {
+    const picture = take(adopted, 'img', 'zk-picture');
     picture.alt = name;
     const size = PictureKind.size?.(flags);
     if (size && size[0]) [picture.width, picture.height] = size;
@@ -673,8 +813,8 @@ const PictureKind = {
 
 /** @type {ControlKind} */
 const ComboBoxKind = {
-  make({ dialogKey, id }) {
-    const select = make('select', 'zk-combo');
+  make({ dialogKey, id, adopted }) {
+    const select = take(adopted, 'select', 'zk-combo');
     select.addEventListener('change', () => post({ kind: EventKind.Command, dialog: dialogKey, id, notification: Notification.CBN_SELCHANGE }));
     return select;
   },
@@ -688,8 +828,8 @@ const ComboBoxKind = {
 
 /** @type {ControlKind} */
 const ListViewKind = {
-  make({ key, style }) {
-    const list = make('div', 'zk-list');
+  make({ key, style, adopted }) {
+    const list = take(adopted, 'div', 'zk-list');
     if (style & Style.WS_BORDER) list.classList.add('zk-sunken');
     ZenkelGrid.create(list).id = 'zk-table-' + key;
     return list;
@@ -744,24 +884,29 @@ export function createControl(dialogKey, key, controlClass, id, style, text, x, 
   dialog.keys.set(key, keys);
   dialog.looks.set(key, look);
   const kind = kindOf(controlClass, flags);
-  const element = kind.make({ dialogKey, key, id, style, text, name, flags });
-  const [drawnWidth, drawnHeight] = (kind.size && kind.size(flags)) || [width, height];
+  // Controls follow their dialog's key in template order.
+  const index = key - dialogKey - 1;
+  // The first window's control, taken over as it is.
+  const adopted = dialog.adopted && /** @type {HTMLElement | null} */ (dialog.adopted.querySelector(`:scope > [data-item="${index}"]`));
+  const element = kind.make({ dialogKey, key, id, style, text, name, flags, adopted });
   element.dataset.key = String(key);
   element.dataset.flags = String(flags);
   if (id > 0) element.dataset.id = String(id);
-  element.id = element.id || 'zk-' + key;
-  element.style.setProperty('--zk-x', px(x));
-  element.style.setProperty('--zk-y', px(y));
-  if (drawnWidth) element.style.setProperty('--zk-w', px(drawnWidth));
-  if (drawnHeight) element.style.setProperty('--zk-h', px(drawnHeight));
+  element.id = 'zk-' + key;
+  element.dataset.item = String(index);
   const target = name ? kind.named(element) : null;
   if (target) target.setAttribute('aria-label', name);
   // A text static names the edit or list that follows it.
   const previous = controls.get(key - 1);
-  if (kind.labelled && !name && previous && previous.kind === TextKind && dialog.client.lastElementChild === previous.element)
+  if (kind.labelled && !name && index > 0 && previous && previous.kind === TextKind)
     /** @type {HTMLLabelElement} */ (previous.element).htmlFor = element.id;
   if (kind.field) dialog.fields = true;
-  dialog.client.appendChild(element);
+  // On a narrow screen the controls flow in the rows the dialog rules find in the template.
+  element.classList.toggle('zk-in-row', (flags & ControlFlag.SharesRow) !== 0);
+  if (element !== adopted) {
+    if (flags & ControlFlag.StartsRow) make('span', 'zk-row-break', dialog.client).setAttribute('aria-hidden', 'true');
+    dialog.client.appendChild(element);
+  }
   controls.set(key, { element, kind });
   ZenkelLayout.added(dialog, element, x, y, width, height);
 }
@@ -779,18 +924,7 @@ export function setImage(key, type, bytes, scaled) {
   const control = controls.get(key);
   if (!control || control.kind !== PictureKind) return;
   const element = /** @type {HTMLImageElement} */ (control.element);
-  // A bitmap's size is in its header: the page keeps room for it before
-  // it is decoded. (Read back, an image's width would be its box's, which
-  // before decoding is that of its alternative text.)
-  if (type === 'image/bmp' && bytes.length >= 26) {
-    const header = new DataView(bytes.buffer, bytes.byteOffset, 26);
-    const width = header.getInt32(18, true);
-    const height = Math.abs(header.getInt32(22, true));
-    element.width = width;
-    element.height = height;
-    element.style.setProperty('--zk-w', px(width));
-    element.style.setProperty('--zk-h', px(height));
-  }
+  // Its size is the style sheet's, read from the picture at build time.
   if (scaled) element.srcset = scaled;
   element.src = URL.createObjectURL(new Blob([bytes], { type }));
 }
@@ -951,12 +1085,22 @@ function tipGoes(field) {
   tip.region = null;
 }
 
+// How many entries the program has added to each list.
+/** @type {WeakMap<HTMLSelectElement, number>} */
+const comboCounts = new WeakMap();
+
 /**
  * @param {number} key
  * @param {string} text
  */
 export function comboAdd(key, text) {
   const select = comboBox(key);
+  // The entries of a list taken over from the first window are there already.
+  const count = comboCounts.get(select) || 0;
+  comboCounts.set(select, count + 1);
+  const kept = select.options[count];
+  if (kept && kept.textContent === text) return;
+  while (select.options.length > count) select.remove(count);
   const option = document.createElement('option');
   option.textContent = text;
   option.value = String(select.options.length);
@@ -996,6 +1140,9 @@ export function focus(key, selectAll) {
   const control = controls.get(key);
   if (!control) return;
   const element = control.element;
+  // The focus the user gave the first window stays there.
+  const first = !firstWindowTaken && document.getElementById('zenkel-first');
+  if (first && first.contains(document.activeElement) && document.activeElement !== first) return;
   // The control the program focuses in a window not yet shown is the one
   // the browser focuses as it shows the window, so the focus goes straight
   // there (the browser would otherwise give it first to the first control
@@ -1319,7 +1466,7 @@ function showDefaultButton(dialog, buttonKey) {
 // program again (an installed page has no reload button of its own).
 /** @param {number} [code] */
 export function programEnded(code) {
-  retireFirstWindow();
+  takeOverFirstWindow();
   const note = document.getElementById('zenkel-ended');
   if (!note) return;
   note.hidden = false;

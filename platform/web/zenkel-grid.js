@@ -19,18 +19,16 @@ import * as P from 'zenkel-protocol';
 
 const decoder = new TextDecoder();
 // Rows and columns written beyond those in view on each side, so that a
-// short scroll shows cells already laid out.
-const MARGIN_ROWS = 4;
-const MARGIN_COLUMNS = 2;
-// Until the list is scrolled or filled again, at least this many rows and
-// pixels of columns (at the template's widths) are written, more than any
-// list shows: so the grid's first frame holds the same cells whatever the
-// dialog font makes of the list's size, and the page's first window, drawn
-// before the program runs, can hold them too. After that only the view and
-// its margins are written, which keeps a new grid to a third of the cells
-// on a phone, and a screen reader is told of fewer changes.
-const LEAST_ROWS = 30;
-const LEAST_WIDTH = 1200;
+// short scroll shows cells already laid out. Until the list is scrolled or
+// filled again, at least so many rows and pixels of columns (at the
+// template's widths) are written, more than any list shows: so the grid's
+// first frame holds the same cells whatever the dialog font makes of the
+// list's size, the cells of the page's first window, made at build time by
+// the same numbers. After that only the view and its margins are written,
+// which keeps a new grid to a third of the cells on a phone, and a screen
+// reader is told of fewer changes.
+const { MarginRows: MARGIN_ROWS, MarginColumns: MARGIN_COLUMNS, LeastRows: LEAST_ROWS, LeastWidth: LEAST_WIDTH } =
+  P.GridWindow;
 
 /** @typedef {{ align: number, width: number, heading: string }} Column */
 /** @typedef {{ memory: { buffer: ArrayBufferLike }, cells: number, stride: number, text: number }} Source */
@@ -55,6 +53,7 @@ const LEAST_WIDTH = 1200;
  * @property {number} rowHeight
  * @property {boolean} first whether the grid still holds its first fill's cells (LEAST_ROWS, LEAST_WIDTH)
  * @property {HTMLElement | null} [current] the cell that is the tab stop
+ * @property {boolean} adopted its cells are the first window's, until its first columns are set
  */
 
 /**
@@ -97,21 +96,35 @@ function colour(value) {
 // The grid's elements inside the list's scrolling box.
 /** @param {List} list */
 export function create(list) {
-  const table = make('div', 'zk-grid', list, 'grid');
+  const adopted = /** @type {HTMLElement | null} */ (list.querySelector(':scope > .zk-grid'));
+  const table = adopted || make('div', 'zk-grid', list, 'grid');
   table.setAttribute('aria-readonly', 'true');
   // Not a tab stop itself: focus given to the grid goes on to its cursor cell.
   table.tabIndex = -1;
-  const head = make('div', 'zk-grid-head', table, 'rowgroup');
-  const headRow = /** @type {Row} */ (make('div', 'zk-row', head, 'row'));
+  /** @param {string} selector @param {string} className @param {HTMLElement} parent @param {string} role */
+  const part = (selector, className, parent, role) =>
+    /** @type {HTMLElement | null} */ (adopted && parent.querySelector(selector)) || make('div', className, parent, role);
+  const head = part(':scope > .zk-grid-head', 'zk-grid-head', table, 'rowgroup');
+  const headRow = /** @type {Row} */ (part(':scope > .zk-row', 'zk-row', head, 'row'));
   headRow.setAttribute('aria-rowindex', '1');
-  headRow.zkCells = new Map();
-  const body = make('div', 'zk-grid-body', table, 'rowgroup');
+  headRow.zkCells = cellsOf(headRow);
+  const body = part(':scope > .zk-grid-body', 'zk-grid-body', table, 'rowgroup');
   /** @type {Grid} */
   const grid = {
     list, table, headRow, body, columns: [], lefts: [], total: 0, rows: 0, source: null, version: 0,
     // The cursor starts on the first row's first number, the XP to it.
-    shownRows: new Map(), shownColumns: [], cursor: { row: 0, column: 1 }, rowHeight: 0, first: true,
+    shownRows: new Map(), shownColumns: Array.from(headRow.zkCells.keys()), cursor: { row: 0, column: 1 }, rowHeight: 0,
+    first: true, adopted: Boolean(adopted),
   };
+  // The first window's cells are written lean: each is told what describes
+  // it as it is taken over.
+  for (const element of body.children) {
+    const row = /** @type {Row} */ (element);
+    row.zkCells = cellsOf(row);
+    row.zkVersion = 0;
+    grid.shownRows.set(Number(row.getAttribute('aria-rowindex')) - 2, row);
+    for (const [c, cell] of row.zkCells) if (c > 0) describeCell(grid, row, cell, c);
+  }
   list.zkGrid = grid;
   list.addEventListener('scroll', () => {
     grid.first = false;
@@ -204,6 +217,29 @@ function sameColumns(a, b) {
 }
 
 /**
+ * A row's cells by column, as the document holds them.
+ * @param {HTMLElement} row
+ * @returns {Map<number, HTMLElement>}
+ */
+function cellsOf(row) {
+  return new Map(Array.from(row.children, (cell) => [Number(cell.getAttribute('aria-colindex')) - 1,
+    /** @type {HTMLElement} */ (cell)]));
+}
+
+/**
+ * A cell is heard after the count with the column's heading and the row's
+ * level, which stay in the document with every cell shown.
+ * @param {Grid} grid
+ * @param {HTMLElement} row
+ * @param {HTMLElement} cell
+ * @param {number} column
+ */
+function describeCell(grid, row, cell, column) {
+  const id = grid.table.id;
+  cell.setAttribute('aria-describedby', `${id}-h${column} ${id}-h0 ${id}-r${row.getAttribute('aria-rowindex')}`);
+}
+
+/**
  * @param {Grid} grid
  * @param {Column[]} columns
  */
@@ -220,12 +256,16 @@ function setColumns(grid, columns) {
   grid.table.style.setProperty('--zk-columns', template || 'none');
   grid.table.style.width = 'calc(' + total + 'px * var(--zk-grid-scale, 1))';
   grid.table.setAttribute('aria-colcount', String(columns.length));
-  // Every shown cell is made anew for the new columns.
-  grid.headRow.replaceChildren();
-  grid.headRow.zkCells.clear();
-  grid.body.replaceChildren();
-  grid.shownRows.clear();
-  grid.shownColumns = [];
+  // Every shown cell is made anew for the new columns, but for the first
+  // columns of a grid taken over, whose cells are those of these columns.
+  if (!grid.adopted) {
+    grid.headRow.replaceChildren();
+    grid.headRow.zkCells.clear();
+    grid.body.replaceChildren();
+    grid.shownRows.clear();
+    grid.shownColumns = [];
+  }
+  grid.adopted = false;
   grid.columns = columns;
   grid.lefts = lefts;
   grid.total = total;
@@ -422,10 +462,7 @@ function syncCells(grid, row, columns, fresh) {
       cell.id = grid.table.id + '-r' + row.getAttribute('aria-rowindex');
       cell.tabIndex = -1;
     } else {
-      // Heard after the count: the column's heading and the row's level,
-      // which stay in the document with every cell shown.
-      cell.setAttribute('aria-describedby', grid.table.id + '-h' + c + ' ' + grid.table.id + '-h0 ' +
-        grid.table.id + '-r' + row.getAttribute('aria-rowindex'));
+      describeCell(grid, row, cell, c);
       cell.tabIndex = -1;
     }
     cell.appendChild(document.createTextNode(''));

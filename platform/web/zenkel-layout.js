@@ -4,16 +4,15 @@
 // at their places in dialog units, scaled as a whole only as far as it takes
 // for every control the user can reach by Tab to be a 24-pixel target or to
 // stand clear of its neighbours by that much. On a narrower screen each
-// window fills the width: its controls keep their order, each row of the
-// template that fits stays a row and shares the width as the template
-// shares it, and fields, buttons and lists are tall enough for a finger.
+// window fills the width: its controls keep their order, in the rows the
+// dialog rules find in the template, each row sharing the width as the
+// template shares it, and fields, buttons and lists are tall enough for a
+// finger (the style sheet's rules, with the rows the program marks).
 // A screen used by touch (a tablet, a phone held sideways) is laid out so
 // too, whatever its width.
+import { isNarrow as narrowScreen, listHeight } from './zenkel-list-height.js';
 
 const TARGET = 24; // px, the smallest target a pointer is asked to hit
-const FINGER = 44; // px, the height of a control on a narrow screen
-const GAP = 8; // px between controls on a narrow screen
-const FOOTER = 24; // px, the page's footer under the windows
 const touch = matchMedia('(pointer: coarse)');
 
 /**
@@ -25,7 +24,6 @@ const touch = matchMedia('(pointer: coarse)');
  * @property {number} left page pixels
  * @property {number} top
  * @property {number} [scale] the template's, once laid out
- * @property {number} [wideWidth] the main window's width drawn as its template
  * @property {boolean} [placedNarrow]
  */
 /** @typedef {import('./zenkel-dom.js').Dialog} Dialog */
@@ -129,47 +127,6 @@ function targetScale(dialog) {
   return 2;
 }
 
-// Rows of the template: a control starts a new row unless its band of
-// the template overlaps at least half of that of the control before it.
-// A row break (seen only on a narrow screen) goes before each new row.
-// In its row each control grows by its template width, so the row shares
-// the screen's width as the template shares its own; texts in a row with
-// others stay on one line, and a row whose texts cannot fit wraps.
-/** @param {Dialog} dialog */
-function assignRows(dialog) {
-  let count = 0;
-  let previous = null;
-  const rows = [];
-  for (const control of dialog.controls) {
-    const r = control.rect;
-    if (previous) {
-      const overlap = Math.min(r.y + r.height, previous.y + previous.height) - Math.max(r.y, previous.y);
-      if (overlap < Math.min(r.height, previous.height) / 2) {
-        const rowBreak = document.createElement('span');
-        rowBreak.className = 'zk-row-break';
-        rowBreak.setAttribute('aria-hidden', 'true');
-        dialog.client.insertBefore(rowBreak, control.element);
-        rows.push(count);
-        count = 0;
-      }
-    }
-    control.element.style.setProperty('--zk-grow', String(Math.max(1, r.width)));
-    count++;
-    previous = r;
-  }
-  rows.push(count);
-  let index = 0;
-  for (const size of rows) {
-    for (let i = 0; i < size; i++) dialog.controls[index++].element.classList.toggle('zk-in-row', size > 1);
-  }
-}
-
-/** @param {boolean} value */
-function setNarrow(value) {
-  narrow = value;
-  document.documentElement.style.setProperty('--zk-narrow', value ? '1' : '0');
-}
-
 /**
  * @param {number} value
  * @param {number} low
@@ -233,8 +190,7 @@ function fitLists(dialog) {
       element.style.removeProperty('--zk-list-height');
       continue;
     }
-    const others = dialog.frame.offsetHeight - element.offsetHeight;
-    element.style.setProperty('--zk-list-height', `max(${6 * FINGER}px, 100svh - ${others + FOOTER + GAP}px)`);
+    element.style.setProperty('--zk-list-height', listHeight(dialog.frame, element));
   }
 }
 
@@ -246,16 +202,9 @@ function layout() {
     if (dialog.scale === undefined) {
       dialog.scale = targetScale(dialog);
       dialog.frame.style.setProperty('--zk-scale', String(dialog.scale));
-      assignRows(dialog);
     }
   }
-  // Narrow when the main window, drawn as its template, would not fit,
-  // or where the pointer is a finger.
-  if (!main.wideWidth) {
-    setNarrow(false);
-    main.wideWidth = main.frame.offsetWidth;
-  }
-  setNarrow(viewportWidth() < main.wideWidth || touch.matches);
+  narrow = narrowScreen();
   for (const dialog of dialogs) {
     fitLists(dialog);
     place(dialog);

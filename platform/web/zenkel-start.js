@@ -1,12 +1,55 @@
 // @ts-check
-// The page's first script. index.html already holds the main window as it
-// first opens; the page's script and program are fetched once that window
-// is painted, so it shows as soon as the page and its style sheets are in.
+// The page's first script, run as index.html is read, between the boxes that
+// measure the dialog font and the main window as it first opens (made from
+// the templates at build time), before anything is painted:
+//  - it measures the dialog font, so the style sheet lays the window out in
+//    the program's own dialog units, and gives a list on a narrow screen its
+//    height once the window is laid out;
+//  - it holds what the user does in that window until the program takes it
+//    over (zenkel-first-input.js);
+//  - once the window is painted, it fetches the page's script and program.
 // Served, that is zenkel.js, with the WebAssembly fetched beside it and
 // compiled as it arrives; opened from disk, where nothing can be fetched,
 // zenkel-wasm.js, which holds the WebAssembly. If they cannot load, or the
 // program cannot start or stops, the page says so in one line.
+import { holdFirstInput } from './zenkel-first-input.js';
+import { isNarrow, listHeight } from './zenkel-list-height.js';
 import { stopped } from './zenkel-stopped.js';
+
+// The base units of the dialog font, from the page's measure boxes, as the
+// program takes them from the same boxes (common::DialogUnits::ForFont: the
+// alphabet's width over 26, halved and rounded, and the line height), for
+// the style sheet to map dialog units with.
+const measure = document.getElementById('zenkel-measure');
+if (measure) {
+  const box = (/** @type {string} */ name) => /** @type {HTMLElement} */ (measure.querySelector(name)).getBoundingClientRect();
+  const alphabetWidth = Math.round(box('.zk-units-x').height);
+  const lineHeight = Math.ceil(box('.zk-units-y').height);
+  measure.remove();
+  const root = document.documentElement.style;
+  root.setProperty('--zk-base-x', ((Math.floor(alphabetWidth / 26) + 1) >> 1) + 'px');
+  root.setProperty('--zk-base-y', lineHeight + 'px');
+}
+
+// The first window's lists on a narrow screen, once it is laid out and
+// before it is painted, and again as the page's size changes, until the
+// program has the window.
+const fit = new ResizeObserver(() => {
+  const first = document.getElementById('zenkel-first');
+  if (!first) {
+    fit.disconnect();
+    return;
+  }
+  const narrow = isNarrow();
+  for (const list of first.querySelectorAll('.zk-list')) {
+    const element = /** @type {HTMLElement} */ (list);
+    if (narrow) element.style.setProperty('--zk-list-height', listHeight(first, element));
+    else element.style.removeProperty('--zk-list-height');
+  }
+});
+fit.observe(document.documentElement);
+
+holdFirstInput();
 
 // Served from a host, the page can be installed and keeps its files for
 // use with no network.
@@ -39,5 +82,10 @@ function start() {
   document.body.appendChild(script);
 }
 // A page opened out of sight paints nothing until shown; it starts at once.
-if (document.visibilityState === 'hidden') start();
-else requestAnimationFrame(() => setTimeout(start, 0));
+// Run as the page is read, it waits for the page to be read first.
+function begin() {
+  if (document.visibilityState === 'hidden') start();
+  else requestAnimationFrame(() => setTimeout(start, 0));
+}
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', begin, { once: true });
+else begin();

@@ -673,80 +673,103 @@ const scenarios = {
     }
   },
 
-  // The main window the page draws before the program runs is the
-  // program's own, box for box and text for text, on the desktop and on
-  // phones, in the page's font and in fonts that give other dialog units.
-  // Screen readers never meet it, it goes once the program has drawn its
-  // window, and where scripts are off or the program cannot load nothing
-  // is left of it.
+  // The main window index.html holds before the program runs (made at build
+  // time from the templates) is the one the program draws, element for
+  // element, box for box and text for text, on the desktop and on phones,
+  // in the page's font and in fonts that give other dialog units. It is
+  // compared with the program's own window drawn from scratch: the program
+  // is kept from taking the first window over, so a difference cannot be
+  // hidden by what the program writes into it. The page is busy until the
+  // program has the window; where scripts are off, or the program cannot
+  // load, nothing is left of it.
   async first_window_is_the_programs(browser) {
     const cases = [
       { viewport: DESKTOP }, ...PHONES.map((viewport) => ({ viewport })),
       { viewport: DESKTOP, font: 'DejaVu Sans Mono' }, { viewport: PHONES[1], font: 'DejaVu Sans Mono' },
       { viewport: DESKTOP, font: 'Liberation Sans' },
     ];
-    // What the window shows: every element's box and text, the grid by rows.
-    const look = (page, ids) => page.evaluate((wanted) => {
-      const first = document.getElementById('zenkel-first');
-      const find = (id) => (first ? document.getElementById(id)
-        : id === 'zkp-main' ? document.querySelector('.zk-dialog') : document.getElementById(id.replace('zkp-', 'zk-')));
-      const table = find('zkp-table-6');
-      const rows = Array.from(table.querySelectorAll('.zk-grid-body > .zk-row'), (row) => row.textContent).slice(0, 30);
-      return {
-        units: [document.querySelector('.zk-units-x'), document.querySelector('.zk-units-y')]
-          .map((box) => (box ? box.getBoundingClientRect().height : null)),
-        elements: wanted.map((id) => {
-          const element = find(id);
-          const r = element.getBoundingClientRect();
-          const box = [r.left, r.top, r.width, element === table ? 0 : r.height].map((v) => Math.round(v * 64) / 64);
-          return `${id} ${box.join(',')} ${element === table ? '' : element.textContent.slice(0, 40)}`;
-        }),
-        rows,
-      };
-    }, ids);
-    const withFont = async (page, font) => {
-      if (font) {
-        await page.evaluateOnNewDocument((family) => {
-          const sheet = new CSSStyleSheet();
-          sheet.replaceSync(`body { font-family: "${family}"; }`);
-          document.adoptedStyleSheets = [sheet];
-        }, font);
-      }
-    };
-    const units = new Set();
-    for (const { viewport, font } of cases) {
-      const context = `${viewport.width}x${viewport.height}${font ? ', ' + font : ''}`;
-      // The page alone: its first script never arrives, so the program never starts.
-      const alone = await blankPage(browser);
-      await alone.setViewport(viewport);
-      await withFont(alone, font);
-      await alone.setRequestInterception(true);
-      alone.on('request', (request) => (request.url().endsWith('/zenkel-start.js') ? request.abort() : request.continue()));
-      await alone.goto(h.fileUrl(options.page), { waitUntil: 'load' });
-      await alone.evaluate(() => document.fonts.ready);
-      assert.equal(await alone.$eval('.zk-first-window', (e) => getComputedStyle(e).display), 'block',
-        `${context}: the page draws no first window`);
-      const ids = await alone.$$eval('#zenkel-first [id^="zkp-"]', (elements) => elements.map((e) => e.id));
-      const drawn = await look(alone, ids);
-      const tree = JSON.stringify(await alone.accessibility.snapshot());
-      assert.ok(!/"role":"(dialog|table|combobox|button|textbox)"/.test(tree), `${context}: screen readers see the first window: ${tree.slice(0, 300)}`);
-      await alone.close();
+    // Every element of the window as a line: its tag, the attributes both
+    // sides write (not the style the program sets through the CSSOM, nor the
+    // keys only the program knows), its box from the window's corner, its own
+    // text and a field's or list's value.
+    const describe = (page, selector) => page.evaluate((frameSelector) => {
+      const frame = document.querySelector(frameSelector);
+      const corner = frame.getBoundingClientRect();
+      // What describes a grid cell is the page's to write as it takes the grid over.
+      const skipped = new Set(['style', 'id', 'data-key', 'data-flags', 'src', 'value', 'selected', 'aria-describedby']);
+      const round = (value) => Math.round(value * 64) / 64;
+      return [frame, ...frame.querySelectorAll('*')].map((element) => {
+        const r = element.getBoundingClientRect();
+        const attributes = element.getAttributeNames().filter((name) => !skipped.has(name) || (name === 'id' && element !== frame))
+          .sort().map((name) => `${name}=${element.getAttribute(name)}`);
+        const own = Array.from(element.childNodes, (node) => (node.nodeType === Node.TEXT_NODE ? node.data : '')).join('');
+        const value = element.tagName === 'INPUT' || element.tagName === 'SELECT' ? ` value=${element.value}` : '';
+        return `${element.tagName} ${attributes.join(' ')} [${[r.left - corner.left, r.top - corner.top, r.width, r.height]
+          .map(round)}] ${JSON.stringify(own)}${value}`;
+      });
+    }, selector);
+    const server = await h.serve(folder());
+    try {
+      const units = new Set();
+      for (const { viewport, font } of cases) {
+        const context = `${viewport.width}x${viewport.height}${font ? ', ' + font : ''}`;
+        const prepare = async (page) => {
+          await page.setViewport(viewport);
+          if (font) {
+            await page.evaluateOnNewDocument((family) => {
+              const sheet = new CSSStyleSheet();
+              sheet.replaceSync(`body { font-family: "${family}"; }`);
+              document.adoptedStyleSheets = [sheet];
+            }, font);
+          }
+        };
+        // The page alone: its scripts but the first never arrive, so the program never starts.
+        const alone = await blankPage(browser);
+        await prepare(alone);
+        // Not from the copies the service worker keeps, which the blocking would not see.
+        await alone.setBypassServiceWorker(true);
+        await alone.setRequestInterception(true);
+        alone.on('request', (request) => (/\/zenkel(-dom|-wasm)?\.js$/.test(request.url())
+          ? request.respond({ status: 200, contentType: 'text/javascript', body: '' }) : request.continue()));
+        await alone.goto(server.url, { waitUntil: 'load' });
+        await alone.evaluate(() => document.fonts.ready);
+        await alone.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const drawn = await describe(alone, '#zenkel-first');
+        assert.equal(await alone.evaluate(() => document.documentElement.getAttribute('aria-busy')), 'true',
+          `${context}: the page is not busy before the program runs`);
+        units.add(await alone.evaluate(() => ['--zk-base-x', '--zk-base-y']
+          .map((name) => document.documentElement.style.getPropertyValue(name)).join('x')));
+        assert.deepEqual(alone.problems, [], `${context}: the page alone`);
+        await alone.close();
 
-      const page = await blankPage(browser);
-      await page.setViewport(viewport);
-      await withFont(page, font);
-      await page.goto(h.fileUrl(options.page), { waitUntil: 'load' });
-      await page.waitForSelector(h.dialogSelector(MAIN));
-      await h.idle(page);
-      assert.equal(await page.$('#zenkel-first'), null, `${context}: the first window stayed`);
-      const program = await look(page, ids);
-      assert.deepEqual(drawn.elements, program.elements, `${context}: the first window is not the program's`);
-      assert.deepEqual(drawn.rows, program.rows, `${context}: the first window's grid is not the program's`);
-      assert.deepEqual(page.problems, []);
-      units.add(drawn.units.join('x'));
-      await page.close();
+        // The program's window, drawn by the program itself: the first window
+        // is made another template's, so the program does not take it over.
+        const page = await blankPage(browser);
+        await prepare(page);
+        await page.evaluateOnNewDocument(() => {
+          new MutationObserver((changes, observer) => {
+            const first = document.getElementById('zenkel-first');
+            if (first) {
+              first.dataset.template = 'none';
+              observer.disconnect();
+            }
+          }).observe(document, { childList: true, subtree: true });
+        });
+        await page.goto(server.url, { waitUntil: 'load' });
+        await page.waitForSelector(h.dialogSelector(MAIN));
+        await h.idle(page);
+        assert.equal(await page.$('#zenkel-first'), null, `${context}: the first window stayed`);
+        const program = await describe(page, h.dialogSelector(MAIN));
+        const differs = drawn.findIndex((line, i) => line !== program[i]);
+        assert.ok(differs < 0 && drawn.length === program.length, `${context}: the first window is not the program's ` +
+          `from element ${differs}:\n  first window: ${drawn[differs]}\n  program:      ${program[differs]}`);
+        assert.deepEqual(page.problems, []);
+        await page.close();
+      }
+      assert.ok(units.size > 1, `every font gave the same units: ${[...units]}`);
+    } finally {
+      server.close();
     }
-    assert.ok(units.size > 1, `every font gave the same units: ${[...units]}`);
 
     // Without scripts the page says it needs them, and shows no window.
     const still = await browser.newPage();

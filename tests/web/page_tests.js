@@ -1177,6 +1177,95 @@ const scenarios = {
     assert.deepEqual(shown.aligned, ['', 'zk-center'], 'each column as the program aligned it');
   },
 
+  // Nothing the user does in the first window, the one index.html holds
+  // before the program runs, is lost: a "9" typed into its XP field and then
+  // Enter (or a click on Recalc) reach the program, which shows the grid at
+  // 9 XP. In every one of many navigations, over http and from disk: typed
+  // by a script as soon as the field exists, and by the browser's own keys
+  // and clicks as soon as the page shows the field, the program held back
+  // a while so that they surely come first, and not held back at all.
+  async first_window_keeps_every_key(page, browser) {
+    // The first window's field, and the program's when it has taken the window over.
+    const field = h.controlSelector(MAIN, IDC_XP_EDIT);
+    // Runs in the page before its scripts: types as soon as the field is
+    // in the document, and notes whether the program had started by then.
+    function typeAtOnce(selector) {
+      const observer = new MutationObserver(() => {
+        const input = document.querySelector(selector);
+        if (!input) return;
+        observer.disconnect();
+        input.focus();
+        input.select();
+        const key = (name) => input.dispatchEvent(new KeyboardEvent('keydown', { key: name, bubbles: true, cancelable: true }));
+        if (key('9')) document.execCommand('insertText', false, '9');
+        key('Enter');
+        window.__typed = { beforeProgram: document.documentElement.getAttribute('aria-busy') === 'true', value: input.value };
+      });
+      observer.observe(document, { childList: true, subtree: true });
+    }
+    const expected = expectedTable(0, 9);
+    const server = await h.serve(path.dirname(options.page));
+    const ways = [
+      { name: 'a script', url: server.url, script: true },
+      { name: 'a script, from disk', url: h.fileUrl(options.page), script: true },
+      { name: 'keys, the program held back', url: server.url, delay: 300, then: 'Enter' },
+      { name: 'keys and a click, the program held back', url: server.url, delay: 300, then: 'click' },
+      { name: 'keys, from disk', url: h.fileUrl(options.page), then: 'Enter' },
+    ];
+    try {
+      for (let round = 1; round <= 4; round++) {
+        for (const way of ways) {
+          const context = `navigation ${round}, ${way.name}`;
+          const tab = await browser.newPage();
+          const problems = [];
+          tab.on('pageerror', (error) => problems.push(String(error)));
+          tab.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
+          await h.watchIdle(tab);
+          if (way.script) await tab.evaluateOnNewDocument(typeAtOnce, field);
+          if (way.delay) {
+            // Not from the copies the service worker keeps, which the delay would not see.
+            await tab.setBypassServiceWorker(true);
+            await tab.setRequestInterception(true);
+            tab.on('request', (request) => (request.url().endsWith('/zenkel.js')
+              ? setTimeout(() => request.continue(), way.delay) : request.continue()));
+          }
+          // The keys go in while the page is still loading.
+          const loaded = tab.goto(way.url, { waitUntil: 'load' });
+          if (way.script) {
+            await loaded;
+            assert.deepEqual(await tab.evaluate(() => window.__typed), { beforeProgram: true, value: '9' }, context);
+          } else {
+            await tab.waitForSelector(field);
+            await tab.$eval(field, (input) => { input.focus(); input.select(); });
+            await tab.keyboard.type('9');
+            if (way.then === 'Enter') await tab.keyboard.press('Enter');
+            else await tab.click(h.controlSelector(MAIN, IDC_RECALC));
+            if (way.delay) {
+              assert.ok(await tab.evaluate(() => document.getElementById('zenkel-first') !== null),
+                `${context}: the program had started before the keys`);
+            }
+            await loaded;
+          }
+          await tab.waitForSelector(h.dialogSelector(MAIN));
+          await h.idle(tab);
+          assert.equal(await xpField(tab), '9', `${context}: the XP field`);
+          assert.equal(await h.text(tab, MAIN, IDC_LEVEL_LABEL), expected.label, `${context}: level label`);
+          // Every cell the grid shows is the program's at 9 XP.
+          const cells = await tab.$$eval(`${h.controlSelector(MAIN, IDC_PROGRESS_LIST)} .zk-grid-body [role="row"] > *`,
+            (shown) => shown.map((cell) => [Number(cell.parentNode.getAttribute('aria-rowindex')) - 2,
+              Number(cell.getAttribute('aria-colindex')) - 1, cell.textContent]));
+          assert.ok(cells.length > 100, `${context}: ${cells.length} cells shown`);
+          const wrong = cells.filter(([r, c, text]) => expected.grid.rows[r][c] !== text);
+          assert.deepEqual(wrong, [], `${context}: cells not the grid at 9 XP (row, column, text)`);
+          assert.deepEqual(problems, [], context);
+          await tab.close();
+        }
+      }
+    } finally {
+      server.close();
+    }
+  },
+
   // Exit leaves no dead end: the page says the program has closed, in a
   // labelled region that takes the focus (so a screen reader reads it),
   // with a button that starts the program again.

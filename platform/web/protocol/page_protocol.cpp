@@ -9,7 +9,8 @@
 // dialog manager takes). Built with the page's compiler and run at build
 // time, so each number and offset is the one the program itself was built
 // with.
-// Usage: page_protocol OUTPUT.js OUTPUT.json
+// It writes the page's geometry and first window too (page_geometry.h).
+// Usage: page_protocol OUTPUT.js OUTPUT.json GEOMETRY.css FIRST_WINDOW.html
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/common/dialog_rules.h"
 #include "platform/dialog_template.h"
 #include "platform/web/dom.h"
+#include "platform/web/protocol/page_geometry.h"
 #include "platform/wintypes.h"
 #include "res/resource.h"
 
@@ -183,7 +185,14 @@ std::vector<Group> Groups()
           {"WindowMenu", webdom::ControlWindowMenu, false},
           {"OwnMenu", webdom::ControlOwnMenu, false},
           {"Icon", webdom::ControlIcon, false},
-          {"Bitmap", webdom::ControlBitmap, false}}},
+          {"Bitmap", webdom::ControlBitmap, false},
+          {"StartsRow", webdom::ControlStartsRow, false},
+          {"SharesRow", webdom::ControlSharesRow, false}}},
+        {"GridWindow",
+         {{"MarginRows", webdom::GridMarginRows, false},
+          {"MarginColumns", webdom::GridMarginColumns, false},
+          {"LeastRows", webdom::GridLeastRows, false},
+          {"LeastWidth", webdom::GridLeastWidth, false}}},
         {"Style",
          {ZENKEL_HEX(WS_BORDER), ZENKEL_HEX(WS_SYSMENU), ZENKEL_HEX(WS_TABSTOP), ZENKEL_HEX(ES_READONLY),
           ZENKEL_HEX(ES_NUMBER), ZENKEL_HEX(SS_NOPREFIX), ZENKEL_HEX(SS_SUNKEN), ZENKEL_HEX(LVS_EX_GRIDLINES)}},
@@ -331,8 +340,8 @@ bool Write(const char* path, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: page_protocol OUTPUT.js OUTPUT.json\n", stderr);
+    if (argc != 5) {
+        std::fputs("usage: page_protocol OUTPUT.js OUTPUT.json GEOMETRY.css FIRST_WINDOW.html\n", stderr);
         return 2;
     }
     // The page reads a key table by KeyCode: a code with no word in it would read past its end.
@@ -340,5 +349,8 @@ int main(int argc, char** argv)
         std::fputs("page_protocol: webdom::KeyCount is not the number of common::Key codes\n", stderr);
         return 1;
     }
-    return Write(argv[1], Script(true)) && Write(argv[2], Script(false)) ? 0 : 1;
+    return Write(argv[1], Script(true)) && Write(argv[2], Script(false)) &&
+                   Write(argv[3], pagegeometry::GeometryCss()) && Write(argv[4], pagegeometry::FirstWindowHtml())
+               ? 0
+               : 1;
 }
