@@ -102,6 +102,13 @@ cleanup() {
         kill "$process" 2>/dev/null || true
         wait "$process" 2>/dev/null || true
     done
+    # A desktop portal started on the test's session bus may still hold its
+    # document store mounted in the runtime folder as the bus goes away; it
+    # is let go of first, or the folder cannot be removed.
+    awk -v work="$work/" 'index($2, work) == 1 { print $2 }' /proc/self/mounts 2>/dev/null |
+        while read -r mount; do
+            fusermount3 -u -z "$mount" 2>/dev/null || fusermount -u -z "$mount" 2>/dev/null || true
+        done
     rm -rf "$work"
 }
 trap cleanup EXIT
