@@ -57,7 +57,7 @@ const answerScript = (list, cells) => `document.addEventListener('keydown', (eve
   if (event.key !== 'Enter' || !(event.target instanceof HTMLInputElement)) return;
   const cells = ${JSON.stringify(cells)};
   const first = document.querySelector(${JSON.stringify(list + ' [aria-rowindex="2"]')});
-  Array.from(first.children).forEach((cell, i) => { cell.textContent = cells[i]; });
+  Array.from(first.children).slice(0, cells.length).forEach((cell, i) => { cell.textContent = cells[i]; });
 });`;
 
 // The longest task on the renderer's main thread that ran the document at
@@ -100,7 +100,10 @@ function watchFirstKey(list, xp, before) {
     }
     const first = document.querySelector(list + ' [aria-rowindex="2"]');
     const now = first && cells(first);
-    const changed = now && now.length === before.length && now.every((text) => text !== '') && now.join('\n') !== before.join('\n');
+    // Past its first fill the grid writes only the columns in view, so the
+    // row is compared with as many of the first numbers as it now holds.
+    const changed = now && now.length && now.length <= before.length && now.every((text) => text !== '') &&
+      now.join('\n') !== before.slice(0, now.length).join('\n');
     const channel = new MessageChannel();
     channel.port1.onmessage = () => {
       if (shown) window.__fieldShown = Object.assign(shown, { at: performance.now() });
