@@ -723,7 +723,9 @@ const EditKind = {
   make({ dialogKey, key, style, text, flags, adopted }) {
     const field = take(adopted, 'input', 'zk-edit');
     field.type = 'text';
-    if (field === adopted && field.value !== field.defaultValue) {
+    // The focused field keeps its selection too: text the user selected to
+    // type over stays selected through the window's initialisation.
+    if (field === adopted && (field.value !== field.defaultValue || field === document.activeElement)) {
       const direction = field.selectionDirection || 'none';
       typedBefore.set(field, { value: field.value, start: field.selectionStart || 0, end: field.selectionEnd || 0, direction });
     }
