@@ -669,10 +669,12 @@ const scenarios = {
       fs.writeFileSync(sheet, newSheet);
       const digest = (text) => crypto.createHash('sha256').update(text).digest('hex');
       const oldWorker = fs.readFileSync(worker, 'utf8');
-      const oldEntry = `'zenkel.css': '${digest(oldSheet)}'`;
-      assert.ok(oldWorker.includes(oldEntry), 'the worker names zenkel.css with its SHA-256');
-      fs.writeFileSync(worker, oldWorker.replace(/const CACHE = '[^']*'/, "const CACHE = 'zenkel-9.9'")
-        .replace(oldEntry, `'zenkel.css': '${digest(newSheet)}'`));
+      const oldEntry = new RegExp(`(["'])zenkel\\.css\\1:\\s*(["'])${digest(oldSheet)}\\2`);
+      const cacheName = /\bCACHE\s*=\s*(["'])zenkel-[^"']*\1/;
+      assert.match(oldWorker, oldEntry, 'the worker names zenkel.css with its SHA-256');
+      assert.match(oldWorker, cacheName, 'the worker names its cache');
+      fs.writeFileSync(worker, oldWorker.replace(cacheName, "CACHE='zenkel-9.9'")
+        .replace(oldEntry, `'zenkel.css':'${digest(newSheet)}'`));
       server.refuse(false);
       await page.reload({ waitUntil: 'load' });
       await page.waitForFunction(async () => (await caches.keys()).join() === 'zenkel-9.9', { polling: 100 });
