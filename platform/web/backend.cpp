@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/common/dialog_manager.h"
+#include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/web/dom.h"
 #include "platform/window.h"
@@ -75,7 +76,7 @@ void OpenSystemMenu(Dialog& dialog, int x, int y);
 // A running dialog. The page knows it by `key` and its controls by the keys
 // after it, in template order.
 struct Dialog final : common::DialogManager {
-    Dialog(const DialogTemplate& tmpl, CWnd* owner, int firstKey) : DialogManager(tmpl, owner), key(firstKey)
+    Dialog(const DialogTemplate& tmpl, CDialog* owner, int firstKey) : DialogManager(tmpl, owner), key(firstKey)
     {
         for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
             if (tmpl.items[i].controlClass == ControlClass::ListView)
@@ -344,7 +345,7 @@ void Initialise(const char*)
     webdom::UsePlaceRule();
 }
 
-int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
+int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CDialog* owner)
 {
     if (!owner)
         return -1;
