@@ -255,7 +255,7 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
             if (!bytes.empty() && icon) {
                 const std::vector<unsigned char> image = IconImageOf(bytes, traits.pictureWidth);
                 webdom::SetImage(dialog.KeyOf(i), "image/x-icon", image.data(), image.size());
-            } else if (!bytes.empty()) {
+            } else if (!icon) {
                 // The finer drawings, for a screen of more device pixels.
                 std::string scaled;
                 for (int scale : {2, 3}) {
@@ -263,7 +263,12 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
                     if (!file.empty())
                         scaled += (scaled.empty() ? "" : ", ") + std::string(file) + " " + std::to_string(scale) + "x";
                 }
-                webdom::SetImage(dialog.KeyOf(i), "image/bmp", bytes.data(), bytes.size(), scaled);
+                // The logo is a file of the page, which its first window has already shown.
+                const std::string_view file = FindResourceFile(ResourceKind::Bitmap, item.imageId, 1);
+                if (!bytes.empty())
+                    webdom::SetImage(dialog.KeyOf(i), "image/bmp", bytes.data(), bytes.size(), scaled);
+                else if (!file.empty())
+                    webdom::SetImageFile(dialog.KeyOf(i), file, scaled);
             }
         }
     }
