@@ -100,7 +100,8 @@ std::vector<unsigned char> BitmapHeader(const ResourceData& data, const std::str
 {
     constexpr std::size_t HeaderSize = 26;
     if (!data.bytes.empty())
-        return {data.bytes.begin(), data.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(HeaderSize, data.bytes.size()))};
+        return {data.bytes.begin(),
+                data.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(HeaderSize, data.bytes.size()))};
     std::vector<unsigned char> header(HeaderSize);
     std::FILE* file = std::fopen((pageFolder + "/" + std::string(data.file)).c_str(), "rb");
     const std::size_t read = file ? std::fread(header.data(), 1, header.size(), file) : 0;

@@ -350,7 +350,8 @@ int main(int argc, char** argv)
         return 1;
     }
     return Write(argv[1], Script(true)) && Write(argv[2], Script(false)) &&
-                   Write(argv[3], pagegeometry::GeometryCss(argv[5])) && Write(argv[4], pagegeometry::FirstWindowHtml(argv[5]))
+                   Write(argv[3], pagegeometry::GeometryCss(argv[5])) &&
+                   Write(argv[4], pagegeometry::FirstWindowHtml(argv[5]))
                ? 0
                : 1;
 }
