@@ -1,9 +1,10 @@
 # Writes a C++ source that holds the bytes of the icon and the logo, so the
 # program opens no file at run time. BITMAP_2X and BITMAP_3X, when given, are
 # the logo drawn at 2 and 3 times its pixels; or BITMAP_FILE_2X and
-# BITMAP_FILE_3X name the files beside the program that hold them.
+# BITMAP_FILE_3X name the files beside the program that hold them, and
+# BITMAP_FILE the one that holds the logo itself, whose bytes are then left out.
 # Usage: cmake -DICON=... -DBITMAP=... [-DBITMAP_2X=... -DBITMAP_3X=... | -DBITMAP_FILE_2X=... -DBITMAP_FILE_3X=...]
-#        -DOUTPUT=... -P embed_resources.cmake
+#        [-DBITMAP_FILE=...] -DOUTPUT=... -P embed_resources.cmake
 function(bytes_of file out)
     file(READ ${file} hex HEX)
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
@@ -12,7 +13,17 @@ function(bytes_of file out)
 endfunction()
 
 bytes_of(${ICON} icon_bytes)
-bytes_of(${BITMAP} bitmap_bytes)
+if(BITMAP_FILE)
+    set(bitmap_data "")
+    set(bitmap_entry "    {ResourceKind::Bitmap, IDB_LOGO, {}, 1, \"${BITMAP_FILE}\"},\n")
+else()
+    bytes_of(${BITMAP} bitmap_bytes)
+    set(bitmap_data "constexpr unsigned char BitmapData[] = {
+    ${bitmap_bytes}
+};
+")
+    set(bitmap_entry "    {ResourceKind::Bitmap, IDB_LOGO, BitmapData},\n")
+endif()
 set(scaled_data "")
 set(scaled_entries "")
 if(BITMAP_2X AND BITMAP_3X)
@@ -42,13 +53,9 @@ namespace {
 constexpr unsigned char IconData[] = {
     ${icon_bytes}
 };
-constexpr unsigned char BitmapData[] = {
-    ${bitmap_bytes}
-};
-${scaled_data}constexpr ResourceData Embedded[] = {
+${bitmap_data}${scaled_data}constexpr ResourceData Embedded[] = {
     {ResourceKind::Icon, IDR_MAINFRAME, IconData},
-    {ResourceKind::Bitmap, IDB_LOGO, BitmapData},
-${scaled_entries}};
+${bitmap_entry}${scaled_entries}};
 }  // namespace
 
 std::span<const ResourceData> EmbeddedResourceData()

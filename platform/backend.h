@@ -9,7 +9,7 @@
 #include "platform/dialog_template.h"
 #include "platform/wintypes.h"
 
-class CWnd;
+class CDialog;
 
 namespace backend {
 
@@ -21,7 +21,7 @@ void Initialise(const char* programName);
 // owner->HandleInitDialog() once the controls exist and before the window
 // shows; if that returns true the focus goes to the first tab stop.
 // Returns the code given to EndDialog, or -1 if the dialog could not be made.
-int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner);
+int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CDialog* owner);
 void EndDialog(HWND dialog, int result);
 
 HWND GetDlgItem(HWND dialog, int id);

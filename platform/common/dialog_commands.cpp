@@ -70,8 +70,7 @@ int DialogManager::Open()
 {
     if (m_owner)
         m_owner->Attach(Handle());
-    auto* dialog = dynamic_cast<CDialog*>(m_owner);
-    if (dialog && dialog->HandleInitDialog()) {
+    if (m_owner && m_owner->HandleInitDialog()) {
         const std::size_t first = FirstTabStop(Items());
         if (first < ControlCount())
             FocusControl(first, true, TraitsOf(Items()[first]).selectsAllOnArrival);

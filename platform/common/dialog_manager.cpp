@@ -18,7 +18,7 @@ HandleRegistry<WindowRecord>& Windows()
 
 }  // namespace
 
-DialogManager::DialogManager(const DialogTemplate& tmpl, CWnd* owner)
+DialogManager::DialogManager(const DialogTemplate& tmpl, CDialog* owner)
     : m_template(&tmpl),
       m_owner(owner),
       m_self{this, nullptr, 0, std::string(tmpl.caption), {}},

@@ -23,7 +23,7 @@
 #include "platform/dialog_template.h"
 #include "platform/wintypes.h"
 
-class CWnd;
+class CDialog;
 
 namespace common {
 
@@ -77,14 +77,15 @@ struct WindowRecord {
 
 class DialogManager {
 public:
-    DialogManager(const DialogTemplate& tmpl, CWnd* owner);
+    // `owner`: the dialog whose run this is, which receives its messages.
+    DialogManager(const DialogTemplate& tmpl, CDialog* owner);
     DialogManager(const DialogManager&) = delete;
     DialogManager& operator=(const DialogManager&) = delete;
     virtual ~DialogManager();
 
     const DialogTemplate& Template() const { return *m_template; }
     std::span<const DialogItem> Items() const { return m_template->items; }
-    CWnd* Owner() const { return m_owner; }
+    CDialog* Owner() const { return m_owner; }
 
     WindowRecord& Self() { return m_self; }
     HWND Handle() { return HandleOf(m_self); }
@@ -155,7 +156,7 @@ protected:
 
 private:
     const DialogTemplate* m_template;
-    CWnd* m_owner;
+    CDialog* m_owner;
     WindowRecord m_self;
     std::vector<std::unique_ptr<WindowRecord>> m_controls;
     std::vector<MenuEntry> m_systemMenu;

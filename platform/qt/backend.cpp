@@ -111,7 +111,7 @@ void Initialise(const char* programName)
     QGuiApplication::setDesktopFileName(QStringLiteral(ZENKEL_APP_ID));
 }
 
-int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
+int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CDialog* owner)
 {
     if (!qApp || !owner)
         return -1;

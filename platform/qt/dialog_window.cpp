@@ -107,7 +107,7 @@ private:
 
 }  // namespace
 
-DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* owner)
+DialogWindow::DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CDialog* owner)
     : QDialog(parent, FlagsFor(tmpl)), DialogManager(tmpl, owner), m_units(UnitsOf(ShellFont(tmpl)))
 {
     setWindowTitle(ToQString(tmpl.caption));

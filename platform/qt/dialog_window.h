@@ -18,7 +18,7 @@
 #include "platform/dialog_template.h"
 #include "platform/qt/handles.h"
 
-class CWnd;
+class CDialog;
 class QMenu;
 
 namespace qtbackend {
@@ -28,7 +28,7 @@ class Tip;
 
 class DialogWindow final : public QDialog, public common::DialogManager {
 public:
-    DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CWnd* owner);
+    DialogWindow(const DialogTemplate& tmpl, QWidget* parent, CDialog* owner);
     ~DialogWindow() override;
 
     // Initialises the owner's side, then runs modally until End.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/common/dialog_manager.h"
+#include "platform/dialog.h"
 #include "platform/resources.h"
 #include "platform/web/dom.h"
 #include "platform/window.h"
@@ -75,7 +76,7 @@ void OpenSystemMenu(Dialog& dialog, int x, int y);
 // A running dialog. The page knows it by `key` and its controls by the keys
 // after it, in template order.
 struct Dialog final : common::DialogManager {
-    Dialog(const DialogTemplate& tmpl, CWnd* owner, int firstKey) : DialogManager(tmpl, owner), key(firstKey)
+    Dialog(const DialogTemplate& tmpl, CDialog* owner, int firstKey) : DialogManager(tmpl, owner), key(firstKey)
     {
         for (std::size_t i = 0; i < tmpl.items.size(); ++i) {
             if (tmpl.items[i].controlClass == ControlClass::ListView)
@@ -254,7 +255,7 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
             if (!bytes.empty() && icon) {
                 const std::vector<unsigned char> image = IconImageOf(bytes, traits.pictureWidth);
                 webdom::SetImage(dialog.KeyOf(i), "image/x-icon", image.data(), image.size());
-            } else if (!bytes.empty()) {
+            } else if (!icon) {
                 // The finer drawings, for a screen of more device pixels.
                 std::string scaled;
                 for (int scale : {2, 3}) {
@@ -262,7 +263,12 @@ void CreateDom(Dialog& dialog, const Dialog* parent)
                     if (!file.empty())
                         scaled += (scaled.empty() ? "" : ", ") + std::string(file) + " " + std::to_string(scale) + "x";
                 }
-                webdom::SetImage(dialog.KeyOf(i), "image/bmp", bytes.data(), bytes.size(), scaled);
+                // The logo is a file of the page, which its first window has already shown.
+                const std::string_view file = FindResourceFile(ResourceKind::Bitmap, item.imageId, 1);
+                if (!bytes.empty())
+                    webdom::SetImage(dialog.KeyOf(i), "image/bmp", bytes.data(), bytes.size(), scaled);
+                else if (!file.empty())
+                    webdom::SetImageFile(dialog.KeyOf(i), file, scaled);
             }
         }
     }
@@ -344,7 +350,7 @@ void Initialise(const char*)
     webdom::UsePlaceRule();
 }
 
-int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
+int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CDialog* owner)
 {
     if (!owner)
         return -1;

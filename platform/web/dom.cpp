@@ -39,6 +39,9 @@ EM_JS(void, zdom_set_image, (int key, const char* type, int typeLength, const un
     Module['page'].setImage(key, UTF8ToString(type, typeLength), HEAPU8.slice(data, data + size),
                             UTF8ToString(scaled, scaledLength));
 });
+EM_JS(void, zdom_set_image_file, (int key, const char* file, int fileLength, const char* scaled, int scaledLength), {
+    Module['page'].setImageFile(key, UTF8ToString(file, fileLength), UTF8ToString(scaled, scaledLength));
+});
 EM_JS(void, zdom_set_favicon, (const unsigned char* data, int size), {
     Module['page'].setFavicon(HEAPU8.slice(data, data + size));
 });
@@ -157,6 +160,11 @@ void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned st
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size, std::string_view scaled)
 {
     zdom_set_image(key, mimeType.data(), Length(mimeType), data, static_cast<int>(size), scaled.data(), Length(scaled));
+}
+
+void SetImageFile(int key, std::string_view file, std::string_view scaled)
+{
+    zdom_set_image_file(key, file.data(), Length(file), scaled.data(), Length(scaled));
 }
 
 void SetFavicon(const unsigned char* data, std::size_t size)

@@ -103,6 +103,8 @@ void CreateControl(int dialogKey, int key, int controlClass, int id, unsigned st
 // 3x"); the image is chosen once, with them.
 void SetImage(int key, std::string_view mimeType, const unsigned char* data, std::size_t size,
               std::string_view scaled = {});
+// The same, for an image the page holds as a file of its own.
+void SetImageFile(int key, std::string_view file, std::string_view scaled);
 void SetFavicon(const unsigned char* data, std::size_t size);
 void SetText(int key, std::string_view text);
 void ComboAdd(int key, std::string_view text);

@@ -931,6 +931,21 @@ export function setImage(key, type, bytes, scaled) {
   element.src = URL.createObjectURL(new Blob([bytes], { type }));
 }
 
+/**
+ * The same, for an image that is a file of the page.
+ * @param {number} key
+ * @param {string} file
+ * @param {string} scaled
+ */
+export function setImageFile(key, file, scaled) {
+  const control = controls.get(key);
+  if (!control || control.kind !== PictureKind) return;
+  const element = /** @type {HTMLImageElement} */ (control.element);
+  // The first window's picture already shows it: it is left as it is.
+  if (scaled && element.getAttribute('srcset') !== scaled) element.srcset = scaled;
+  if (element.getAttribute('src') !== file) element.src = file;
+}
+
 /** @param {Uint8Array<ArrayBuffer>} bytes */
 export function setFavicon(bytes) {
   let link = /** @type {HTMLLinkElement | null} */ (document.querySelector('link[rel="icon"]'));

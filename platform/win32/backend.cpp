@@ -334,13 +334,12 @@ void Initialise(const char*)
     (void)filter;
 }
 
-int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CWnd* owner)
+int RunModalDialog(const DialogTemplate& tmpl, HWND parent, CDialog* owner)
 {
     const std::vector<WORD> words = win32::BuildDialogTemplateEx(tmpl);
     g_creating = &tmpl;
-    const INT_PTR result =
-        ::DialogBoxIndirectParamA(Module(), reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), parent, DialogProcedure,
-                                  reinterpret_cast<LPARAM>(static_cast<CDialog*>(owner)));
+    const INT_PTR result = ::DialogBoxIndirectParamA(Module(), reinterpret_cast<LPCDLGTEMPLATEA>(words.data()), parent,
+                                                     DialogProcedure, reinterpret_cast<LPARAM>(owner));
     return result == -1 ? -1 : static_cast<int>(result);
 }
 

@@ -608,8 +608,18 @@ const scenarios = {
     const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'zenkel-page-'));
     fs.cpSync(folder(), copy, { recursive: true, filter: (f) => !/CMakeFiles|tests|bench/.test(path.relative(folder(), f)) });
     const server = await h.serve(copy);
+    // The logo as drawn: which drawing, at what size. Where the engine can be
+    // given the pixel ratio, the page is on a screen of 2 device pixels per
+    // pixel, so that the drawing kept is not the one a plain screen shows.
+    // (On a plain screen the program draws the logo from its own bytes.)
+    const logo = () => page.$eval(`${h.dialogSelector(MAIN)} img`, async (image) => {
+      await image.decode();
+      const file = image.currentSrc.startsWith('blob:') ? 'the program\'s own' : image.currentSrc.split('/').pop();
+      return { file, width: image.naturalWidth, height: image.naturalHeight };
+    });
+    let page;
     try {
-      const page = await h.open(browser, server.url);
+      page = await h.open(browser, server.url, h.ENGINE === 'chromium' ? { ...DESKTOP, deviceScaleFactor: 2 } : null);
       const session = await devtools(page);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 15000 })
         .catch(() => assert.fail('no service worker controls the page'));
@@ -630,6 +640,7 @@ const scenarios = {
       })), data.icons);
       for (const want of ['192x192 any', '512x512 any', '192x192 maskable', '512x512 maskable'])
         assert.ok(icons.includes(want), `no icon ${want} in ${icons.join(', ')}`);
+      const online = await logo();
       const kept = await page.evaluate(() => caches.keys());
       assert.equal(kept.length, 1);
       assert.match(kept[0], /^zenkel-1\.0\.0\.1-/, 'the files are kept under the program version');
@@ -645,6 +656,7 @@ const scenarios = {
       await h.click(page, h.controlSelector(MAIN, IDC_RECALC));
       assert.equal(await h.text(page, MAIN, IDC_LEVEL_LABEL), levelLabel(0, 1500));
       assert.equal((await h.readGrid(page)).rows.length, 88);
+      assert.deepEqual(await logo(), online, 'the logo offline is not the one shown online');
       if (session) await page.setOfflineMode(false);
 
       // A new version of the page, with a changed style sheet: its worker
@@ -657,10 +669,12 @@ const scenarios = {
       fs.writeFileSync(sheet, newSheet);
       const digest = (text) => crypto.createHash('sha256').update(text).digest('hex');
       const oldWorker = fs.readFileSync(worker, 'utf8');
-      const oldEntry = `'zenkel.css': '${digest(oldSheet)}'`;
-      assert.ok(oldWorker.includes(oldEntry), 'the worker names zenkel.css with its SHA-256');
-      fs.writeFileSync(worker, oldWorker.replace(/const CACHE = '[^']*'/, "const CACHE = 'zenkel-9.9'")
-        .replace(oldEntry, `'zenkel.css': '${digest(newSheet)}'`));
+      const oldEntry = new RegExp(`(["'])zenkel\\.css\\1:\\s*(["'])${digest(oldSheet)}\\2`);
+      const cacheName = /\bCACHE\s*=\s*(["'])zenkel-[^"']*\1/;
+      assert.match(oldWorker, oldEntry, 'the worker names zenkel.css with its SHA-256');
+      assert.match(oldWorker, cacheName, 'the worker names its cache');
+      fs.writeFileSync(worker, oldWorker.replace(cacheName, "CACHE='zenkel-9.9'")
+        .replace(oldEntry, `'zenkel.css':'${digest(newSheet)}'`));
       server.refuse(false);
       await page.reload({ waitUntil: 'load' });
       await page.waitForFunction(async () => (await caches.keys()).join() === 'zenkel-9.9', { polling: 100 });

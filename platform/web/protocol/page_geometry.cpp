@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -93,21 +94,51 @@ const DialogTemplate& Template(int id)
     std::abort();
 }
 
+// The first bytes of a .bmp file, as far as its size: carried by the
+// resources, or read from the file they name.
+std::vector<unsigned char> BitmapHeader(const ResourceData& data, const std::string& pageFolder)
+{
+    constexpr std::size_t HeaderSize = 26;
+    if (!data.bytes.empty())
+        return {data.bytes.begin(),
+                data.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(HeaderSize, data.bytes.size()))};
+    std::vector<unsigned char> header(HeaderSize);
+    std::FILE* file = std::fopen((pageFolder + "/" + std::string(data.file)).c_str(), "rb");
+    const std::size_t read = file ? std::fread(header.data(), 1, header.size(), file) : 0;
+    if (file)
+        std::fclose(file);
+    header.resize(read);
+    return header;
+}
+
 // The size in a .bmp file's header.
-std::optional<std::pair<int, int>> BitmapSize(int id)
+std::optional<std::pair<int, int>> BitmapSize(int id, const std::string& pageFolder)
 {
     for (const ResourceData& data : EmbeddedResourceData()) {
-        if (data.kind != ResourceKind::Bitmap || data.id != id || data.scale != 1 || data.bytes.size() < 26)
+        if (data.kind != ResourceKind::Bitmap || data.id != id || data.scale != 1)
+            continue;
+        const std::vector<unsigned char> header = BitmapHeader(data, pageFolder);
+        if (header.size() < 26)
             continue;
         const auto word = [&](std::size_t at) {
             std::uint32_t value = 0;
             for (std::size_t i = 0; i < 4; ++i)
-                value |= static_cast<std::uint32_t>(data.bytes[at + i]) << (8 * i);
+                value |= static_cast<std::uint32_t>(header[at + i]) << (8 * i);
             return static_cast<std::int32_t>(value);
         };
         return std::pair<int, int>{word(18), std::abs(word(22))};
     }
     return std::nullopt;
+}
+
+// The file the page shows a bitmap from on a plain screen.
+std::string BitmapFile(int id)
+{
+    for (const ResourceData& data : EmbeddedResourceData()) {
+        if (data.kind == ResourceKind::Bitmap && data.id == id && data.scale == 1 && !data.file.empty())
+            return std::string(data.file);
+    }
+    return "zenkel-logo.bmp";
 }
 
 // The files of a bitmap's finer drawings, for a screen of more device pixels
@@ -125,7 +156,7 @@ std::string ScaledFiles(int id)
 }
 
 // The size a picture static is drawn at, or nothing for other controls.
-std::optional<std::pair<int, int>> PictureSize(const DialogItem& item)
+std::optional<std::pair<int, int>> PictureSize(const DialogItem& item, const std::string& pageFolder)
 {
     const common::ControlTraits traits = common::TraitsOf(item);
     switch (traits.picture) {
@@ -134,7 +165,7 @@ std::optional<std::pair<int, int>> PictureSize(const DialogItem& item)
         case common::Picture::Icon:
             return std::pair<int, int>{traits.pictureWidth, traits.pictureHeight};
         case common::Picture::Bitmap:
-            return BitmapSize(item.imageId);
+            return BitmapSize(item.imageId, pageFolder);
     }
     return std::nullopt;
 }
@@ -236,7 +267,7 @@ std::string GridHtml(const FirstGrid& grid, const std::string& tableId, const st
 }
 
 std::string ControlHtml(const DialogTemplate& tmpl, std::size_t i, const FirstGrid& grid,
-                        const common::NarrowPlace& narrow)
+                        const common::NarrowPlace& narrow, const std::string& pageFolder)
 {
     const DialogItem& item = tmpl.items[i];
     const int key = MainKey + 1 + static_cast<int>(i);
@@ -276,7 +307,7 @@ std::string ControlHtml(const DialogTemplate& tmpl, std::size_t i, const FirstGr
             break;
         }
         case ControlClass::Static:
-            if (const auto size = PictureSize(item)) {
+            if (const auto size = PictureSize(item, pageFolder)) {
                 tag = "img";
                 classes = "zk-picture";
                 attributes = " alt=\"" + Escaped(name) + "\"";
@@ -285,7 +316,7 @@ std::string ControlHtml(const DialogTemplate& tmpl, std::size_t i, const FirstGr
                     const std::string scaled = ScaledFiles(item.imageId);
                     if (!scaled.empty())
                         attributes += " srcset=\"" + Escaped(scaled) + "\"";
-                    attributes += " src=\"zenkel-logo.bmp\"";
+                    attributes += " src=\"" + Escaped(BitmapFile(item.imageId)) + "\"";
                 } else
                     attributes += " width=\"" + Number(size->first) + "\" height=\"" + Number(size->second) + "\"";
             } else {
@@ -345,7 +376,7 @@ std::string ControlHtml(const DialogTemplate& tmpl, std::size_t i, const FirstGr
 
 }  // namespace
 
-std::string GeometryCss()
+std::string GeometryCss(const std::string& pageFolder)
 {
     std::string out =
         "/* Generated at build time from the dialog templates and the first grid\n"
@@ -361,7 +392,7 @@ std::string GeometryCss()
             out += dialog + " > .zk-client > [data-item=\"" + Number(static_cast<long long>(i)) +
                    "\"] { --zk-dx: " + Number(item.x) + "; --zk-dy: " + Number(item.y) + ";";
             const common::ControlTraits traits = common::TraitsOf(item);
-            if (const auto size = PictureSize(item)) {
+            if (const auto size = PictureSize(item, pageFolder)) {
                 out += " --zk-w: " + Number(size->first) + "px; --zk-h: " + Number(size->second) + "px;";
             } else if (traits.picture == common::Picture::None) {
                 out += " --zk-dw: " + Number(item.cx) + ";";
@@ -402,7 +433,7 @@ std::string GeometryCss()
     return out;
 }
 
-std::string FirstWindowHtml()
+std::string FirstWindowHtml(const std::string& pageFolder)
 {
     const DialogTemplate& main = Template(IDD_MAIN);
     const FirstGrid grid = MakeFirstGrid();
@@ -427,7 +458,7 @@ std::string FirstWindowHtml()
     out += "</div><div class=\"zk-client\">";
     const std::vector<common::NarrowPlace> rows = common::NarrowRows(main.items);
     for (std::size_t i = 0; i < main.items.size(); ++i)
-        out += ControlHtml(main, i, grid, rows[i]);
+        out += ControlHtml(main, i, grid, rows[i], pageFolder);
     return out + "</div></div>\n";
 }
 

@@ -14,13 +14,15 @@ namespace pagegeometry {
 // units) and --zk-grow (its share of a row on a narrow screen); a picture
 // has its drawn size instead (--zk-w, --zk-h). Then what the first window's
 // grid and font measure need, which the program sets through the CSSOM.
-std::string GeometryCss();
+// `pageFolder` holds the files the page's resources name instead of
+// carrying their bytes (the logo), which give the pictures' sizes.
+std::string GeometryCss(const std::string& pageFolder);
 
 // The markup of the page's main window as the program opens it: the main
 // template's controls with the texts the main window gives them first, and
 // the first grid (the first skill at 0 XP) as far as the page's windowed grid
 // writes it. Before it, the boxes the page's first script measures the
 // dialog font in.
-std::string FirstWindowHtml();
+std::string FirstWindowHtml(const std::string& pageFolder);
 
 }  // namespace pagegeometry

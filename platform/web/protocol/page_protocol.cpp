@@ -10,7 +10,7 @@
 // time, so each number and offset is the one the program itself was built
 // with.
 // It writes the page's geometry and first window too (page_geometry.h).
-// Usage: page_protocol OUTPUT.js OUTPUT.json GEOMETRY.css FIRST_WINDOW.html
+// Usage: page_protocol OUTPUT.js OUTPUT.json GEOMETRY.css FIRST_WINDOW.html PAGE_FOLDER
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -340,8 +340,8 @@ bool Write(const char* path, const std::string& text)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fputs("usage: page_protocol OUTPUT.js OUTPUT.json GEOMETRY.css FIRST_WINDOW.html\n", stderr);
+    if (argc != 6) {
+        std::fputs("usage: page_protocol OUTPUT.js OUTPUT.json GEOMETRY.css FIRST_WINDOW.html PAGE_FOLDER\n", stderr);
         return 2;
     }
     // The page reads a key table by KeyCode: a code with no word in it would read past its end.
@@ -350,7 +350,8 @@ int main(int argc, char** argv)
         return 1;
     }
     return Write(argv[1], Script(true)) && Write(argv[2], Script(false)) &&
-                   Write(argv[3], pagegeometry::GeometryCss()) && Write(argv[4], pagegeometry::FirstWindowHtml())
+                   Write(argv[3], pagegeometry::GeometryCss(argv[5])) &&
+                   Write(argv[4], pagegeometry::FirstWindowHtml(argv[5]))
                ? 0
                : 1;
 }
