@@ -546,6 +546,7 @@ function showWindow(dialog) {
   dialog.shown = true;
   describe(dialog);
   holdSelection(dialog);
+  ZenkelLayout.flush();
   modal(dialog).showModal();
 }
 
