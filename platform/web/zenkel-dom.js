@@ -544,9 +544,9 @@ function modal(dialog) {
 function showWindow(dialog) {
   if (dialog.shown) return;
   dialog.shown = true;
+  ZenkelLayout.flush();
   describe(dialog);
   holdSelection(dialog);
-  ZenkelLayout.flush();
   modal(dialog).showModal();
 }
 

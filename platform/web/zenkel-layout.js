@@ -25,6 +25,7 @@ const touch = matchMedia('(pointer: coarse)');
  * @property {number} top
  * @property {number} [scale] the template's, once laid out
  * @property {boolean} [placedNarrow]
+ * @property {number} [openedAt] the page coordinate of the viewport's top edge as it opened
  */
 /** @typedef {import('./zenkel-dom.js').Dialog} Dialog */
 /** @typedef {{ element: HTMLElement, rect: Rect }} LaidControl */
@@ -158,7 +159,8 @@ function place(dialog) {
       const height = frame.offsetHeight;
       return top > viewportTop() + viewportHeight() || top + height < viewportTop();
     };
-    if (dialog.auto && (!dialog.placedNarrow || away())) top = dialog.parent ? viewportTop() : 0;
+    if (!dialog.placedNarrow && dialog.auto) top = dialog.parent ? dialog.openedAt ?? viewportTop() : 0;
+    else if (dialog.auto && away()) top = dialog.parent ? viewportTop() : 0;
     dialog.placedNarrow = true;
     setPlace(dialog, 0, top);
     return;
@@ -264,6 +266,9 @@ export function opened(dialog, parent) {
   dialog.auto = true; // placed by the page until the user moves it
   dialog.left = 0;
   dialog.top = 0;
+  // Read now, while the page is laid out: read as the window is placed, it
+  // would lay the page out again just for it.
+  if (parent) dialog.openedAt = viewportTop();
   dialogs.push(dialog);
   schedule(dialog);
 }
