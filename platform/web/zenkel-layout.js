@@ -140,7 +140,7 @@ function clamp(value, low, high) {
 }
 
 // The page coordinate of the viewport's top edge.
-function viewportTop() {
+export function viewportTop() {
   return window.scrollY;
 }
 
@@ -159,7 +159,7 @@ function place(dialog) {
       const height = frame.offsetHeight;
       return top > viewportTop() + viewportHeight() || top + height < viewportTop();
     };
-    if (!dialog.placedNarrow && dialog.auto) top = dialog.parent ? dialog.openedAt ?? viewportTop() : 0;
+    if (!dialog.placedNarrow && dialog.auto) top = dialog.parent ? dialog.openedAt ?? 0 : 0;
     else if (dialog.auto && away()) top = dialog.parent ? viewportTop() : 0;
     dialog.placedNarrow = true;
     setPlace(dialog, 0, top);
@@ -255,20 +255,20 @@ export function usePlaceRule(rule) {
   placeOver = rule;
 }
 
-// A new window: `dialog` has its frame, caption bar and client area.
+// A new window: `dialog` has its frame, caption bar and client area;
+// `openedAt` is viewportTop() as the program began to make it.
 /**
  * @param {Dialog} dialog
  * @param {Dialog | null} parent
+ * @param {number} openedAt
  */
-export function opened(dialog, parent) {
+export function opened(dialog, parent, openedAt) {
   dialog.parent = parent;
   dialog.controls = [];
   dialog.auto = true; // placed by the page until the user moves it
   dialog.left = 0;
   dialog.top = 0;
-  // Read now, while the page is laid out: read as the window is placed, it
-  // would lay the page out again just for it.
-  if (parent) dialog.openedAt = viewportTop();
+  dialog.openedAt = openedAt;
   dialogs.push(dialog);
   schedule(dialog);
 }
