@@ -447,9 +447,13 @@ function liveRegion(id) {
  */
 export function createDialog(key, parentKey, templateId, caption, width, height, flags, keys, look) {
   const parent = dialogByKey(parentKey);
-  // The page's selection, read before the window is made: read later, it
-  // would lay the page out once more just to tell where the selection is.
+  // The page's selection and where the page is scrolled, read before the
+  // window is made, while the page is laid out: read later, each would lay
+  // the page out once more. The selection is taken out of the page now, in
+  // the task that opens the window (see holdSelection).
   const selection = parent ? pageSelection() : null;
+  const openedAt = parent ? ZenkelLayout.viewportTop() : 0;
+  if (selection) document.getSelection()?.removeAllRanges();
   // The main window index.html holds, if it is this one, as the program
   // knows it (the same template, and its keys).
   const first = document.getElementById('zenkel-first');
@@ -524,7 +528,7 @@ export function createDialog(key, parentKey, templateId, caption, width, height,
     frame.addEventListener('close', () => closedByBrowser(dialog));
   }
   // The layout places the main window near the top of the page, others over their owner.
-  ZenkelLayout.opened(dialog, parent);
+  ZenkelLayout.opened(dialog, parent, openedAt);
   dialogs.push(dialog);
 }
 
@@ -544,6 +548,7 @@ function modal(dialog) {
 function showWindow(dialog) {
   if (dialog.shown) return;
   dialog.shown = true;
+  ZenkelLayout.flush();
   describe(dialog);
   holdSelection(dialog);
   modal(dialog).showModal();
@@ -554,22 +559,24 @@ function showWindow(dialog) {
 // screen reader at the start of the new window, its caption, as the window
 // opens: Orca follows it there before the window's focus arrives, and then
 // hears neither the window's name nor its text. So it is taken out as the
-// window opens, and put in the window once the window's focus has been
-// told (a frame later); when the window closes it is put back in the page,
-// and a screen reader, following it, finds its place there before the
-// focus returns, and hears where the focus went.
+// window is made, in the task that shows it, and put in the window once
+// the window's focus has been told (a frame later); when the window
+// closes it is put back in the page, and a screen reader, following it,
+// finds its place there before the focus returns, and hears where the
+// focus went.
 /** @returns {Range | null} */
 function pageSelection() {
   const selection = document.getSelection();
   return selection && selection.rangeCount ? selection.getRangeAt(0) : null;
 }
 
-// `dialog.selection` is the page's selection as the window was made.
+// `dialog.selection` is the page's selection as the window was made,
+// taken out of the page then: asked again now, with the window made, the
+// selection would lay the page out before the window is shown.
 /** @param {Dialog} dialog */
 function holdSelection(dialog) {
   const selection = document.getSelection();
   if (!selection) return;
-  selection.removeAllRanges();
   requestAnimationFrame(() => setTimeout(() => {
     if (dialogs.includes(dialog) && !selection.rangeCount) selection.collapse(dialog.client, 0);
   }, 0));

@@ -293,7 +293,13 @@ export function fill(list, memory, address) {
       heading: decoder.decode(bytes.subarray(column.heading, column.heading + column.headingLength)) });
   }
   const focused = grid.table.contains(document.activeElement);
-  if (!sameColumns(columns, grid.columns)) setColumns(grid, columns);
+  // New columns make every shown cell anew. The list is measured before
+  // anything is written, so that finding the view does not lay the page
+  // out an extra time, and the first frame gets only the cells in view:
+  // those either side follow once it is painted.
+  const newColumns = !sameColumns(columns, grid.columns);
+  const lean = newColumns && !grid.first && grid.total > 0 ? measure(grid) : null;
+  if (newColumns) setColumns(grid, columns);
   grid.rows = columns.length ? g.rows : 0;
   grid.source = { memory, cells: g.cells, stride: g.stride, text: g.text };
   if (grid.version) grid.first = false;
@@ -313,34 +319,65 @@ export function fill(list, memory, address) {
   for (const [style, name, value] of looks) {
     if (style[name] !== value) style[name] = value;
   }
-  render(grid);
+  if (lean) {
+    // The scroll position the new grid will have, which the browser clamps
+    // to its size once it is laid out.
+    const scale = lean.scale;
+    lean.left = Math.min(lean.left, Math.max(0, grid.total * scale - lean.width));
+    lean.top = Math.min(lean.top, Math.max(0, grid.rows * (grid.rowHeight || 17) + lean.header - lean.height));
+    render(grid, lean);
+    const version = grid.version;
+    requestAnimationFrame(() => setTimeout(() => {
+      if (grid.version === version) render(grid);
+    }, 0));
+  } else {
+    render(grid);
+  }
   if (focused && !grid.table.contains(document.activeElement)) focusCursor(grid, false);
 }
 
-// The rows and columns in view and their margins, the cursor's among them.
-/** @param {Grid} grid */
-function inView(grid) {
+/**
+ * Where the list is scrolled and how much of it shows, read at once.
+ * @typedef {{ top: number, left: number, width: number, height: number, header: number, scale: number }} ViewBox
+ */
+/**
+ * @param {Grid} grid
+ * @returns {ViewBox}
+ */
+function measure(grid) {
   const list = grid.list;
   if (!grid.rowHeight) {
     const row = grid.body.firstElementChild;
     grid.rowHeight = row instanceof HTMLElement ? row.offsetHeight : 0;
   }
+  return { top: list.scrollTop, left: list.scrollLeft, width: list.clientWidth, height: list.clientHeight,
+    header: grid.headRow.offsetHeight, scale: scaleOf(grid) };
+}
+
+// The rows and columns in view and their margins, the cursor's among them;
+// with `lean`, as the list was measured, those in view without margins.
+/**
+ * @param {Grid} grid
+ * @param {ViewBox | null} lean
+ */
+function inView(grid, lean) {
+  const box = lean || measure(grid);
+  const margin = lean ? 0 : 1;
   const rowHeight = grid.rowHeight || 17;
-  const header = grid.headRow.offsetHeight;
-  const first = Math.floor(list.scrollTop / rowHeight);
-  const last = Math.ceil((list.scrollTop + list.clientHeight - header) / rowHeight);
+  const first = Math.floor(box.top / rowHeight);
+  const last = Math.ceil((box.top + box.height - box.header) / rowHeight);
   const rows = [];
-  const end = Math.min(grid.rows, Math.max(last + MARGIN_ROWS, grid.first ? first + LEAST_ROWS : 0));
-  for (let r = Math.max(0, first - MARGIN_ROWS); r < end; r++) rows.push(r);
+  const end = Math.min(grid.rows, Math.max(last + margin * MARGIN_ROWS, grid.first ? first + LEAST_ROWS : 0));
+  for (let r = Math.max(0, first - margin * MARGIN_ROWS); r < end; r++) rows.push(r);
   if (grid.rows && !rows.includes(grid.cursor.row)) {
     rows.push(grid.cursor.row);
     rows.sort((a, b) => a - b);
   }
 
   const columns = grid.columns;
-  const scale = scaleOf(grid);
-  const left = list.scrollLeft + (columns.length ? columns[0].width * scale : 0);
-  const right = list.scrollLeft + Math.max(list.clientWidth, grid.first ? LEAST_WIDTH * scale : 0);
+  const scale = box.scale;
+  const left = box.left + (columns.length ? columns[0].width * scale : 0);
+  const right = box.left + Math.max(box.width, grid.first ? LEAST_WIDTH * scale : 0);
   let from = columns.length;
   let to = 0;
   for (let c = 1; c < columns.length; c++) {
@@ -350,7 +387,8 @@ function inView(grid) {
     }
   }
   const shown = columns.length ? [0] : [];
-  for (let c = Math.max(1, from - MARGIN_COLUMNS); c < Math.min(columns.length, to + MARGIN_COLUMNS); c++) shown.push(c);
+  const columnMargin = margin * MARGIN_COLUMNS;
+  for (let c = Math.max(1, from - columnMargin); c < Math.min(columns.length, to + columnMargin); c++) shown.push(c);
   if (columns.length && !shown.includes(grid.cursor.column)) {
     shown.push(grid.cursor.column);
     shown.sort((a, b) => a - b);
@@ -369,11 +407,15 @@ function scaleOf(grid) {
 }
 
 // Brings the document's rows and cells to those in view, writing from
-// the store the cells newly shown and those the last fill changed.
-/** @param {Grid} grid */
-function render(grid) {
+// the store the cells newly shown and those the last fill changed; with
+// `lean`, to those in view as the list was measured, without margins.
+/**
+ * @param {Grid} grid
+ * @param {ViewBox | null} [lean]
+ */
+function render(grid, lean = null) {
   if (!grid.source || !grid.list.isConnected) return;
-  const view = inView(grid);
+  const view = inView(grid, lean);
   const text = reader(grid.source);
   const columnsChanged = !sameList(view.columns, grid.shownColumns);
   if (columnsChanged) {

@@ -25,6 +25,7 @@ const touch = matchMedia('(pointer: coarse)');
  * @property {number} top
  * @property {number} [scale] the template's, once laid out
  * @property {boolean} [placedNarrow]
+ * @property {number} [openedAt] the page coordinate of the viewport's top edge as it opened
  */
 /** @typedef {import('./zenkel-dom.js').Dialog} Dialog */
 /** @typedef {{ element: HTMLElement, rect: Rect }} LaidControl */
@@ -42,7 +43,9 @@ const dialogs = []; // as ZenkelDom keeps them, outermost first
 /** @type {PlaceRule | null} */
 let placeOver = null;
 let narrow = false;
-let pending = false;
+let narrowRead = false; // whether `narrow` is the style sheet's decision yet
+/** @type {Set<Dialog>} */
+const pending = new Set(); // windows to lay out before the next paint
 
 /** @param {number} value */
 function px(value) {
@@ -137,26 +140,34 @@ function clamp(value, low, high) {
 }
 
 // The page coordinate of the viewport's top edge.
-function viewportTop() {
+export function viewportTop() {
   return window.scrollY;
 }
 
 /** @param {Dialog} dialog */
 function place(dialog) {
   const frame = dialog.frame;
-  const width = frame.offsetWidth;
-  const height = frame.offsetHeight;
   let left = dialog.left;
   let top = dialog.top;
   if (narrow) {
     // An owned window opens at the top of the screen and then stays, so
     // the page scrolls under a tall one (a phone resizes the viewport as
     // its address bar comes and goes); it comes back if it left the screen.
-    left = 0;
-    const away = top > viewportTop() + viewportHeight() || top + height < viewportTop();
-    if (dialog.auto && (!dialog.placedNarrow || away)) top = dialog.parent ? viewportTop() : 0;
+    // The window fills the width, so it is measured only to tell whether
+    // it left the screen: a window just opened is not laid out for it.
+    const away = () => {
+      const height = frame.offsetHeight;
+      return top > viewportTop() + viewportHeight() || top + height < viewportTop();
+    };
+    if (!dialog.placedNarrow && dialog.auto) top = dialog.parent ? dialog.openedAt ?? 0 : 0;
+    else if (dialog.auto && away()) top = dialog.parent ? viewportTop() : 0;
     dialog.placedNarrow = true;
-  } else if (dialog.auto) {
+    setPlace(dialog, 0, top);
+    return;
+  }
+  const width = frame.offsetWidth;
+  const height = frame.offsetHeight;
+  if (dialog.auto) {
     dialog.placedNarrow = false;
     if (dialog.parent) {
       // Over its owner and within the viewport, as the program places it.
@@ -170,12 +181,19 @@ function place(dialog) {
     }
   }
   // Whatever the viewport did since, the window stays in view.
-  left = clamp(left, 0, Math.max(0, viewportWidth() - width));
-  top = Math.max(0, top);
+  setPlace(dialog, clamp(left, 0, Math.max(0, viewportWidth() - width)), top);
+}
+
+/**
+ * @param {Dialog} dialog
+ * @param {number} left
+ * @param {number} top
+ */
+function setPlace(dialog, left, top) {
   dialog.left = Math.round(left);
-  dialog.top = Math.round(top);
-  frame.style.left = px(dialog.left);
-  frame.style.top = px(dialog.top);
+  dialog.top = Math.round(Math.max(0, top));
+  dialog.frame.style.left = px(dialog.left);
+  dialog.frame.style.top = px(dialog.top);
 }
 
 // On a narrow screen a list takes the height the rest of its window
@@ -194,33 +212,42 @@ function fitLists(dialog) {
   }
 }
 
-function layout() {
-  pending = false;
-  const main = dialogs[0];
-  if (!main) return;
-  for (const dialog of dialogs) {
+// Lays out the windows waiting for it, or after a change of the screen every window.
+/** @param {boolean} all */
+function layout(all) {
+  const waiting = all ? dialogs : dialogs.filter((dialog) => pending.has(dialog));
+  pending.clear();
+  if (!dialogs.length) return;
+  for (const dialog of waiting) {
     if (dialog.scale === undefined) {
       dialog.scale = targetScale(dialog);
       dialog.frame.style.setProperty('--zk-scale', String(dialog.scale));
     }
   }
-  narrow = narrowScreen();
-  for (const dialog of dialogs) {
+  // Only a change of the screen changes the style sheet's decision.
+  if (all || !narrowRead) narrow = narrowScreen();
+  narrowRead = true;
+  for (const dialog of waiting) {
     fitLists(dialog);
     place(dialog);
   }
 }
 
-// Lays the windows out before the next paint, once the program has made
-// every control of the window it is opening.
-function schedule() {
-  if (pending) return;
-  pending = true;
-  queueMicrotask(layout);
+/** @param {Dialog} dialog */
+function schedule(dialog) {
+  if (!pending.size) queueMicrotask(() => layout(false));
+  pending.add(dialog);
 }
 
-window.addEventListener('resize', layout);
-touch.addEventListener('change', layout);
+// Lays out at once the windows waiting for it: before a window is shown,
+// so that it is shown where it goes, and what the layout reads of the
+// page is read before the showing changes it.
+export function flush() {
+  if (pending.size) layout(false);
+}
+
+window.addEventListener('resize', () => layout(true));
+touch.addEventListener('change', () => layout(true));
 
 // The program hands over its placement rule before it opens a window.
 /** @param {PlaceRule} rule */
@@ -228,19 +255,22 @@ export function usePlaceRule(rule) {
   placeOver = rule;
 }
 
-// A new window: `dialog` has its frame, caption bar and client area.
+// A new window: `dialog` has its frame, caption bar and client area;
+// `openedAt` is viewportTop() as the program began to make it.
 /**
  * @param {Dialog} dialog
  * @param {Dialog | null} parent
+ * @param {number} openedAt
  */
-export function opened(dialog, parent) {
+export function opened(dialog, parent, openedAt) {
   dialog.parent = parent;
   dialog.controls = [];
   dialog.auto = true; // placed by the page until the user moves it
   dialog.left = 0;
   dialog.top = 0;
+  dialog.openedAt = openedAt;
   dialogs.push(dialog);
-  schedule();
+  schedule(dialog);
 }
 
 // A control at its place in the template, in pixels.
@@ -257,13 +287,14 @@ export function added(dialog, element, x, y, width, height) {
   const rect = { x, y, width, height: height || element.offsetHeight };
   dialog.controls.push({ element, rect });
   // A picture whose size its bytes did not tell takes it when decoded.
-  if (element.tagName === 'IMG') element.addEventListener('load', schedule);
-  schedule();
+  if (element.tagName === 'IMG') element.addEventListener('load', () => schedule(dialog));
+  schedule(dialog);
 }
 
 /** @param {Dialog} dialog */
 export function closed(dialog) {
   dialogs.splice(dialogs.indexOf(dialog), 1);
+  pending.delete(dialog);
 }
 
 // The user moves a window to page coordinates (left, top).

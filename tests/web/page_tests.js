@@ -948,6 +948,52 @@ const scenarios = {
     }
   },
 
+  // A skill whose grid has other columns is shown whole in the first frame
+  // painted after it is chosen, wherever the list was scrolled: every point
+  // of the list's view lands on a cell that holds the native tool's text.
+  async new_columns_fill_the_view_in_the_first_frame(page, browser) {
+    const expected = expectedTable(0, 0).grid;
+    for (const [size, viewport] of [['desktop', null],
+      ['phone 390 x 844', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]]) {
+      const tab = viewport ? await h.open(browser, h.fileUrl(options.page), viewport) : page;
+      for (const at of [0, 0.37]) {
+        const where = `${size}, scrolled ${at} of the way`;
+        await tab.select(h.controlSelector(MAIN, IDC_SKILL_COMBO), String(skillLabels().indexOf('Mining')));
+        await h.idle(tab);
+        await tab.$eval(h.controlSelector(MAIN, IDC_PROGRESS_LIST), async (list, fraction) => {
+          list.scrollTop = fraction * (list.scrollHeight - list.clientHeight);
+          list.scrollLeft = fraction * (list.scrollWidth - list.clientWidth);
+          await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+          // Read just before the first frame after the change is painted.
+          list.ownerDocument.addEventListener('change', () => requestAnimationFrame(() => {
+            const box = list.getBoundingClientRect();
+            const header = list.querySelector('.zk-grid-head').offsetHeight;
+            const points = [];
+            for (let y = box.top + list.clientTop + header + 1; y < box.top + list.clientTop + list.clientHeight; y += 6) {
+              for (let x = box.left + list.clientLeft + 1; x < box.left + list.clientLeft + list.clientWidth; x += 6) {
+                const cell = document.elementFromPoint(x, y)?.closest('[aria-colindex]');
+                points.push(cell && cell.parentElement.hasAttribute('aria-rowindex') && list.contains(cell)
+                  ? [Number(cell.parentElement.getAttribute('aria-rowindex')), Number(cell.getAttribute('aria-colindex')), cell.textContent]
+                  : [x, y, null]);
+              }
+            }
+            window.__firstFrame = points;
+          }), { once: true, capture: true });
+        }, at);
+        await tab.focus(h.controlSelector(MAIN, IDC_SKILL_COMBO));
+        await h.press(tab, 'Home');
+        await tab.waitForFunction(() => window.__firstFrame);
+        const points = await tab.evaluate(() => window.__firstFrame);
+        await tab.evaluate(() => { delete window.__firstFrame; });
+        const missed = points.filter((point) => point[2] === null).slice(0, 3);
+        assert.deepEqual(missed, [], `${where}: points of the view with no cell in the first frame`);
+        const wrong = points.filter(([r, c, text]) => text !== expected.rows[r - 2][c - 1]).slice(0, 3);
+        assert.deepEqual(wrong, [], `${where}: cells of the first frame that differ from the native tool's`);
+      }
+      if (viewport) await tab.close();
+    }
+  },
+
   // The grid is one tab stop, and its cell cursor moves as a desktop
   // list's: each key takes the focus to the cell of the table below (from
   // the cell before), shown whole in the list, the one cell with tabindex 0.
