@@ -479,7 +479,8 @@ export function createDialog(key, parentKey, templateId, caption, width, height,
   const bar = part(':scope > .zk-caption', 'div', 'zk-caption', frame);
   const title = part('.zk-title', 'span', 'zk-title', bar);
   title.id = 'zk-title-' + key;
-  title.textContent = caption;
+  // The first window's caption is kept as it is, with the page's caret in it.
+  if (title.textContent !== caption) title.textContent = caption;
   frame.setAttribute('aria-labelledby', title.id);
   // The window menu's button, for desktops that take Alt+Space themselves.
   const menuButton = part('.zk-menu-button', 'button', 'zk-bar-button zk-menu-button', bar);
