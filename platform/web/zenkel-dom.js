@@ -479,7 +479,8 @@ export function createDialog(key, parentKey, templateId, caption, width, height,
   const bar = part(':scope > .zk-caption', 'div', 'zk-caption', frame);
   const title = part('.zk-title', 'span', 'zk-title', bar);
   title.id = 'zk-title-' + key;
-  title.textContent = caption;
+  // The first window's caption is kept as it is, with the page's caret in it.
+  if (title.textContent !== caption) title.textContent = caption;
   frame.setAttribute('aria-labelledby', title.id);
   // The window menu's button, for desktops that take Alt+Space themselves.
   const menuButton = part('.zk-menu-button', 'button', 'zk-bar-button zk-menu-button', bar);
@@ -654,15 +655,40 @@ export function destroyDialog(key) {
   if (modal(dialog).open) modal(dialog).close();
   if (below) {
     below.frame.classList.remove('zk-inactive');
-    // The focus goes back where it was before this dialog opened, from
-    // the closing dialog straight to the window below, once that takes
-    // focus again: it never falls to the page in between, where a screen
-    // reader would lose its place and might then drop the return.
     const back = below.frame.contains(dialog.returnFocus) ? dialog.returnFocus : below.lastFocus;
-    if (back) back.focus();
+    if (back) focusBack(back);
   }
   dialog.frame.remove();
 }
+
+// The focus goes back where it was before a window opened, a frame after
+// the window has gone. Told in the same frame as the window's going, the
+// return reaches a screen reader whose place (its caret, in the window)
+// has just gone with it, and Orca, which may handle the focus before the
+// caret the page put back, then moves to the control without a word. In
+// the frame between, the focus is on the page itself, where the page's
+// caret is: Orca finds its place there, silently, and then hears where
+// the focus went. Whatever takes the focus in that frame keeps it, and a
+// key pressed in it goes where the focus is going.
+/** @type {HTMLElement | null} */
+let focusGoingBack = null;
+/** @param {HTMLElement} back */
+function focusBack(back) {
+  const focused = document.activeElement;
+  if (focused instanceof HTMLElement && focused !== document.body) focused.blur();
+  focusGoingBack = back;
+  if (document.visibilityState === 'hidden') settleFocus();
+  else requestAnimationFrame(() => setTimeout(settleFocus, 0));
+}
+
+function settleFocus() {
+  const back = focusGoingBack;
+  focusGoingBack = null;
+  if (!back) return;
+  const now = document.activeElement;
+  if (back.isConnected && (!now || now === document.body)) back.focus();
+}
+window.addEventListener('keydown', settleFocus, true);
 
 // What the page makes and does for each class of control: one object a
 // class, from the table below, keyed by the control class the program
@@ -1410,7 +1436,9 @@ document.addEventListener('keydown', (event) => {
   if (moving) return moveKey(event);
   const dialog = active();
   if (!dialog || event.isComposing) return;
-  const target = controlKeyOf(dialog, event.target);
+  // A key that came to the page itself belongs to the control the focus
+  // has just gone back to (focusBack).
+  const target = controlKeyOf(dialog, event.target === document.body ? document.activeElement : event.target);
   const key = keyCodes.get(event.key) || KeyCode.Other;
   const modifiers = (event.shiftKey ? Modifier.Shift : 0) | (event.ctrlKey ? Modifier.Control : 0) |
     (event.altKey ? Modifier.Alt : 0) | (event.metaKey ? Modifier.Meta : 0);

@@ -25,6 +25,26 @@ import { stopped } from './zenkel-stopped.js';
  * @typedef {(page: PageCalls, parts: { grid: typeof grid }) => PageCalls} TestHook
  */
 
+// The browser tells screen readers that the page has loaded in the first
+// frame it draws after the load event. The program, whose first act is to
+// focus the skill list, starts after that: Orca, told of a focus while the
+// page still loads, moves to the control silently, and once told of the
+// load it presents the page and not the control with the focus. Where the
+// program takes longer to compile than the page to load, as it mostly
+// does, nothing waits. A hidden page draws no frames, and has no one to
+// tell.
+const loadTold = new Promise((resolve) => {
+  const frame = () => {
+    if (document.visibilityState === 'hidden') resolve(undefined);
+    else requestAnimationFrame(() => setTimeout(resolve, 0));
+  };
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden' && document.readyState === 'complete') resolve(undefined);
+  });
+  if (document.readyState === 'complete') frame();
+  else window.addEventListener('load', frame, { once: true });
+});
+
 /**
  * @param {Promise<Response> | Uint8Array} wasm the response that brings zenkel.wasm, or its bytes
  * @param {() => void} [started] called once the program's WebAssembly is instantiated
@@ -45,17 +65,17 @@ export function startProgram(wasm, started) {
     instantiateWasm(imports, receiveInstance) {
       if (wasm instanceof Uint8Array) {
         WebAssembly.instantiate(/** @type {Uint8Array<ArrayBuffer>} */ (wasm), imports)
-          .then((result) => receiveInstance(result.instance), wontRun);
+          .then((result) => loadTold.then(() => receiveInstance(result.instance)), wontRun);
         return {};
       }
       wasm.then((response) => {
         if (!response.ok) throw new Error('zenkel.wasm: HTTP ' + response.status);
         return response;
       }).then((response) => {
-        compile(response, imports).then((result) => {
+        compile(response, imports).then((result) => loadTold.then(() => {
           receiveInstance(result.instance);
           if (started) started();
-        }, wontRun);
+        }), wontRun);
       }, (reason) => {
         stopped('Zenkel Calculator cannot start: a file of the page, zenkel.wasm, could not be loaded.', reason);
       });

@@ -87,5 +87,23 @@ function begin() {
   if (document.visibilityState === 'hidden') start();
   else requestAnimationFrame(() => setTimeout(start, 0));
 }
-if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', begin, { once: true });
-else begin();
+// The page's caret, for a screen reader, starts at the end of the main
+// window's caption, where reading the window would go on from. With no
+// caret, Orca reads the whole page aloud once it has loaded, every cell
+// of the grid included, and hears nothing else until it is done (half a
+// minute on a busy machine), the skill list's focus among what it misses.
+function placeCaret() {
+  const selection = document.getSelection();
+  const caption = document.querySelector('#zenkel-first .zk-title');
+  const text = caption && caption.firstChild;
+  if (selection && !selection.rangeCount && text instanceof Text) selection.collapse(text, text.length);
+}
+if (document.readyState === 'loading') {
+  document.addEventListener('DOMContentLoaded', () => {
+    placeCaret();
+    begin();
+  }, { once: true });
+} else {
+  placeCaret();
+  begin();
+}

@@ -53,11 +53,15 @@ function idleHook() {
     return wrapped;
   };
   // Checked first in a task after the caller's, so after any wake the page
-  // queued before it (timers keep their order).
+  // queued before it (timers keep their order). Once idle, checked again
+  // after the next frame: what the page does a frame after the program's
+  // call (the focus going back once a window has gone) is done by then.
   window.__zenkelIdle = () => new Promise((resolve) => {
+    const idle = () => (waiting || ended) && !document.querySelector('[aria-busy="true"]') &&
+      !document.getElementById('zenkel-first');
     const check = () => {
-      if ((waiting || ended) && !document.querySelector('[aria-busy="true"]') && !document.getElementById('zenkel-first')) resolve();
-      else setTimeout(check, 4);
+      if (!idle()) setTimeout(check, 4);
+      else requestAnimationFrame(() => setTimeout(() => (idle() ? resolve() : check()), 0));
     };
     setTimeout(check, 0);
   });
