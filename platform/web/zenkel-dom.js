@@ -552,6 +552,7 @@ function showWindow(dialog) {
   ZenkelLayout.flush();
   describe(dialog);
   holdSelection(dialog);
+  forgetStatus(dialog);
   modal(dialog).showModal();
 }
 
@@ -1016,6 +1017,7 @@ export function setText(key, text) {
 // went unheard in 2 of 6 rounds.
 const ANNOUNCE_AFTER_MS = 1000;
 let announcing = 0;
+let statusTold = 0; // counts the statuses begun, so a forgotten one is not told late
 /** @param {string} text */
 function announce(text) {
   const status = liveRegion('zenkel-status');
@@ -1023,12 +1025,28 @@ function announce(text) {
   clearTimeout(announcing);
   // Emptied first, so that the same level found twice is told twice.
   status.textContent = '';
+  const told = ++statusTold;
   ZenkelGrid.afterWrites(() => {
+    if (told !== statusTold) return;
     clearTimeout(announcing);
     announcing = setTimeout(() => {
       status.textContent = text.trim();
     }, ANNOUNCE_AFTER_MS);
   });
+}
+
+// A status is news of its moment. A window opening makes the page, its
+// live region among it, inert; left holding the status, the region would
+// come back into a screen reader's view as the window closes, and the old
+// status would be told again as if it were new. The program's own label
+// still shows it.
+/** @param {Dialog} dialog the window opening */
+function forgetStatus(dialog) {
+  statusTold += 1;
+  clearTimeout(announcing);
+  const below = dialogs[dialogs.indexOf(dialog) - 1];
+  const status = (below && below.regions.get('zenkel-status')) || document.getElementById('zenkel-status');
+  if (status) status.textContent = '';
 }
 
 // The tip that tells a refused character, in the words of the dialog

@@ -66,10 +66,7 @@ def steps(front_end, cli=None):
         Step("1 5 0 0"),
         *refusal,
         # The level the recalculation found, told without moving the focus.
-        # Orca now and then prunes it from its queue while it still works
-        # through the table events of the grid's rewrite (about one run in
-        # five on the page); Enter again tells the level again, with no rewrite.
-        Step("Return", r"Level: 11\.?$", again=page, within=None if page else 1.0),
+        Step("Return", r"Level: 11\.?$", within=None if page else 1.0),
         *([] if page else [
             Step("KP_Enter", r"^Current XP text", r"^1500\.?$", r"^Level: 11\.?$"),
             # A letter is refused and told; the field keeps what it had.
@@ -81,12 +78,14 @@ def steps(front_end, cli=None):
         Step("Tab", r"^Combat Level push button"),
         Step("Return", r"Calculate Combat Levels dialog", r"^Attack (text|entry)"),
         *([Step("Tab", r"^Strength (text|entry)")] if page else rating_review(cli)),
-        Step("Escape", r"^Combat Level push button"),
+        # Back in the main window, the player hears where the focus is, and
+        # not the level found before the window opened, as if it were news.
+        Step("Escape", r"^Combat Level push button", check=no_old_status),
         Step("shift+F10", r"^Move\.?$"),
         Step("Escape", r"^Combat Level push button"),
         Step("shift+F10"),
         Step("a", *about, r"^OK push button"),
-        Step("Return", r"^Combat Level push button"),
+        Step("Return", r"^Combat Level push button", check=no_old_status),
         *([] if page else skills_and_grids(cli)),
         # Escape on the page's main window ends the program: the page says
         # so in a region that takes the focus.
@@ -180,6 +179,12 @@ def longest_run(spoken, row, column):
             if length and first <= column < first + length:
                 best = max(best, length)
     return best
+
+
+def no_old_status(step):
+    """A window closing tells no status again: it was told when it was new."""
+    return ['an old status was told again: "%s"' % text
+            for text in step.spoken if re.search(r"Level: \d+", text)]
 
 
 def stays(keys, row, column):

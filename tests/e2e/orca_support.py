@@ -87,8 +87,7 @@ def stop_group(process):
 class Step:
     """Keys to press (None: the program opening), and patterns that must each
     match a line spoken before the next step. `quiet` is how long Orca must
-    have said nothing more before the next keys are pressed. With `again`,
-    keys not heard are pressed once more (and the step says so). `within`
+    have said nothing more before the next keys are pressed. `within`
     is the target, in seconds from the last key, for the first line each
     pattern matches: the time is printed beside it, not judged. `delay` is
     the milliseconds between the keys.
@@ -96,15 +95,13 @@ class Step:
     a FocusEvents listener, its focus moves) are known; it returns the
     failures."""
 
-    def __init__(self, keys, *expected, quiet=0.5, again=False, within=None, check=None, delay=60):
+    def __init__(self, keys, *expected, quiet=0.5, within=None, check=None, delay=60):
         self.keys = keys
         self.expected = [re.compile(pattern) for pattern in expected]
         self.quiet = quiet
-        self.again = again
         self.within = within
         self.check = check
         self.delay = delay
-        self.pressed_again = False
         self.started = None
         self.pressed = None  # when the last key was sent
         self.spoken = []
@@ -253,10 +250,6 @@ def run_steps(orca, steps, opening_wait):
         # last key went when the delays before it had passed.
         step.pressed = step.started + (len(step.keys.split()) - 1) * step.delay / 1000
         orca.await_step(step, 15 if step.expected else 5)
-        if step.again and not step.heard(orca.spoken()):
-            step.pressed_again = True
-            press(step.keys)
-            orca.await_step(step, 15)
     return now()
 
 
@@ -271,8 +264,7 @@ def judge(orca, steps, ended, focus=None):
         step.timed = [(stamp - step.started, text) for stamp, text in lines if bounds[index] <= stamp < bounds[index + 1]]
         step.spoken = [text for _, text in step.timed]
         step.focus = [move for move in moves if bounds[index] <= move["time"] < bounds[index + 1]]
-        print("%-14s %s%s" % (step.keys or "(opening)", " | ".join(step.spoken),
-                              " (heard when pressed again)" if step.pressed_again else ""))
+        print("%-14s %s" % (step.keys or "(opening)", " | ".join(step.spoken)))
         what = step.keys or "the opening"
         for pattern in step.expected:
             heard = [moment for moment, text in step.timed if pattern.search(text)]
