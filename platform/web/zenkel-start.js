@@ -16,7 +16,7 @@
 // they cannot load, or the program cannot start or stops, the page says so
 // in one line.
 import { holdFirstInput } from './zenkel-first-input.js';
-import { isNarrow, listHeight } from './zenkel-list-height.js';
+import { fitList, isNarrow } from './zenkel-list-height.js';
 import { fetchProgram } from './zenkel-program-fetch.js';
 import { stopped } from './zenkel-stopped.js';
 
@@ -56,11 +56,7 @@ const fit = new ResizeObserver(() => {
     return;
   }
   const narrow = isNarrow();
-  for (const list of first.querySelectorAll('.zk-list')) {
-    const element = /** @type {HTMLElement} */ (list);
-    if (narrow) element.style.setProperty('--zk-list-height', listHeight(first, element));
-    else element.style.removeProperty('--zk-list-height');
-  }
+  for (const list of first.querySelectorAll('.zk-list')) fitList(first, /** @type {HTMLElement} */ (list), narrow);
 });
 fit.observe(document.documentElement);
 
