@@ -34,12 +34,18 @@ document.head.appendChild(early);
 // The base units of the dialog font, from the page's measure boxes, as the
 // program takes them from the same boxes (common::DialogUnits::ForFont: the
 // alphabet's width over 26, halved and rounded, and the line height), for
-// the style sheet to map dialog units with.
+// the style sheet to map dialog units with. The program's own first measure
+// is of the same text in the same font: it is handed the sizes found here
+// (zenkel-dom.js, measureFont) rather than lay the page out again for them.
 const measure = document.getElementById('zenkel-measure');
 if (measure) {
   const box = (/** @type {string} */ name) => /** @type {HTMLElement} */ (measure.querySelector(name)).getBoundingClientRect();
   const alphabetWidth = Math.round(box('.zk-units-x').height);
   const lineHeight = Math.ceil(box('.zk-units-y').height);
+  const across = /** @type {HTMLElement} */ (measure.querySelector('.zk-measure-x'));
+  /** @type {{ zenkelFirstMeasure?: import('./zenkel-dom.js').FontMeasure }} */ (globalThis).zenkelFirstMeasure = {
+    text: across.textContent || '', fontSize: parseFloat(getComputedStyle(across).fontSize), size: [alphabetWidth, lineHeight],
+  };
   measure.remove();
   const root = document.documentElement.style;
   root.setProperty('--zk-base-x', ((Math.floor(alphabetWidth / 26) + 1) >> 1) + 'px');
