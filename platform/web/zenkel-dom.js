@@ -350,11 +350,21 @@ export function unitBoxes(parent, pointSize, text) {
 }
 
 /**
+ * A measure of the dialog font the page's first script took from the
+ * page's measure boxes: their text, its size in CSS pixels, and the sizes
+ * measureFont gives.
+ * @typedef {{ text: string, fontSize: number, size: [number, number] }} FontMeasure
+ */
+
+/**
  * @param {number} pointSize
  * @param {string} text
  * @returns {[number, number]}
  */
 export function measureFont(pointSize, text) {
+  // The page's boxes measured the same text at the same size once already.
+  const first = /** @type {{ zenkelFirstMeasure?: FontMeasure }} */ (globalThis).zenkelFirstMeasure;
+  if (first && first.text === text && Math.abs(first.fontSize - pointSize * 4 / 3) < 0.01) return [...first.size];
   const boxes = unitBoxes(document.body, pointSize, text);
   /** @type {[number, number]} */
   const size = [Math.round(boxes.unitsX.getBoundingClientRect().height),

@@ -10,7 +10,7 @@
 // finger (the style sheet's rules, with the rows the program marks).
 // A screen used by touch (a tablet, a phone held sideways) is laid out so
 // too, whatever its width.
-import { isNarrow as narrowScreen, listHeight } from './zenkel-list-height.js';
+import { fitList, isNarrow as narrowScreen } from './zenkel-list-height.js';
 
 const TARGET = 24; // px, the smallest target a pointer is asked to hit
 const touch = matchMedia('(pointer: coarse)');
@@ -202,13 +202,7 @@ function setPlace(dialog, left, top) {
 /** @param {Dialog} dialog */
 function fitLists(dialog) {
   for (const control of dialog.controls) {
-    if (!control.element.classList.contains('zk-list')) continue;
-    const element = control.element;
-    if (!narrow) {
-      element.style.removeProperty('--zk-list-height');
-      continue;
-    }
-    element.style.setProperty('--zk-list-height', listHeight(dialog.frame, element));
+    if (control.element.classList.contains('zk-list')) fitList(dialog.frame, control.element, narrow);
   }
 }
 

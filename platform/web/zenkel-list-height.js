@@ -14,9 +14,24 @@ const FOOTER = 24; // px, the page's footer under the windows
  * @param {HTMLElement} frame
  * @param {HTMLElement} list
  */
-export function listHeight(frame, list) {
+function listHeight(frame, list) {
   const others = frame.offsetHeight - list.offsetHeight;
   return `max(${6 * FINGER}px, 100svh - ${others + FOOTER + GAP}px)`;
+}
+
+/**
+ * Gives `list` of the window `frame` its height on a narrow screen, or
+ * leaves it the style sheet's. The height is set on the list itself, not
+ * through a custom property: the browser restyles a list whose custom
+ * property is first set as if everything in it had changed, a cost the
+ * first window's list would pay as it is first painted.
+ * @param {HTMLElement} frame
+ * @param {HTMLElement} list
+ * @param {boolean} narrow
+ */
+export function fitList(frame, list, narrow) {
+  if (narrow) list.style.height = listHeight(frame, list);
+  else list.style.removeProperty('height');
 }
 
 // Narrow when the main window, drawn as its template, would not fit: the

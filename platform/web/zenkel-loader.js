@@ -3,9 +3,12 @@
 // this bundle holds: nothing of it is global. The page's calls (the DOM
 // script's functions) go to it among its settings, as `page`, where the
 // program's own JavaScript (dom.cpp) finds them.
-// Served from a host, the WebAssembly comes as a response, compiled as it
-// arrives; opened from disk, where the page cannot fetch a file, it comes
-// as bytes inside the bundle, and is compiled from memory.
+// Served from a host, the WebAssembly comes fetched and compiled as it
+// arrived (zenkel-program-fetch.js); opened from disk, where the page cannot
+// fetch a file, it comes as bytes inside the bundle, and is compiled from
+// memory. Instantiating it and running the program's main are tasks of
+// their own, after the one that ran this script, so that the browser can
+// paint and take input between them.
 // If zenkel.wasm cannot be loaded, or the browser or the host's policy keeps
 // WebAssembly from starting, or the program stops, the page says so in one
 // line instead of staying empty.
@@ -14,6 +17,7 @@ import * as dom from './zenkel-dom.js';
 import * as grid from './zenkel-grid.js';
 import { usePlaceRule } from './zenkel-layout.js';
 import { stopped } from './zenkel-stopped.js';
+/** @typedef {import('./zenkel-program-fetch.js').ProgramFetch} ProgramFetch */
 
 /** @typedef {typeof dom & { usePlaceRule: typeof usePlaceRule }} PageCalls */
 
@@ -46,7 +50,7 @@ const loadTold = new Promise((resolve) => {
 });
 
 /**
- * @param {Promise<Response> | Uint8Array} wasm the response that brings zenkel.wasm, or its bytes
+ * @param {ProgramFetch | Uint8Array} wasm zenkel.wasm as fetched and compiled, or its bytes
  * @param {() => void} [started] called once the program's WebAssembly is instantiated
  */
 export function startProgram(wasm, started) {
@@ -58,24 +62,28 @@ export function startProgram(wasm, started) {
   /** @param {unknown} reason */
   const wontRun = (reason) => stopped('Zenkel Calculator cannot start: this browser, or the security policy of this ' +
                                       'site, does not let it run WebAssembly.', reason);
+  // Each step of the start waits for a task of its own.
+  const nextTask = () => new Promise((resolve) => { setTimeout(resolve, 0); });
   createZenkel({
     page,
     // The WebAssembly is instantiated below; nothing is looked for by name.
     locateFile: (name) => name,
     instantiateWasm(imports, receiveInstance) {
+      // The program's main runs as its instance is received, once the
+      // page's load has been told, in a task of its own.
+      /** @param {WebAssembly.Instance} instance */
+      const run = (instance) => loadTold.then(nextTask).then(() => {
+        receiveInstance(instance);
+        if (started) started();
+      });
       if (wasm instanceof Uint8Array) {
-        WebAssembly.instantiate(/** @type {Uint8Array<ArrayBuffer>} */ (wasm), imports)
-          .then((result) => loadTold.then(() => receiveInstance(result.instance)), wontRun);
+        nextTask().then(() => WebAssembly.instantiate(/** @type {Uint8Array<ArrayBuffer>} */ (wasm), imports))
+          .then((result) => run(result.instance), wontRun);
         return {};
       }
-      wasm.then((response) => {
-        if (!response.ok) throw new Error('zenkel.wasm: HTTP ' + response.status);
-        return response;
-      }).then((response) => {
-        compile(response, imports).then((result) => loadTold.then(() => {
-          receiveInstance(result.instance);
-          if (started) started();
-        }), wontRun);
+      wasm.loaded.then(() => {
+        wasm.compiled.then((module) => nextTask().then(() => WebAssembly.instantiate(module, imports)))
+          .then(run, wontRun);
       }, (reason) => {
         stopped('Zenkel Calculator cannot start: a file of the page, zenkel.wasm, could not be loaded.', reason);
       });
@@ -86,18 +94,4 @@ export function startProgram(wasm, started) {
     },
   // What stops the program is told by onAbort.
   }).catch(() => {});
-}
-
-/**
- * A host that does not serve the file as WebAssembly keeps it from being
- * compiled as it arrives; it is then compiled once it is all in.
- * @param {Response} response
- * @param {WebAssembly.Imports} imports
- */
-function compile(response, imports) {
-  if (/^application\/wasm\b/.test(response.headers.get('Content-Type') || '')) {
-    return WebAssembly.instantiateStreaming(response, imports);
-  }
-  console.warn('zenkel.wasm is not served as application/wasm; it is compiled once loaded');
-  return response.arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
 }

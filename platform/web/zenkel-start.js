@@ -7,24 +7,45 @@
 //    height once the window is laid out;
 //  - it holds what the user does in that window until the program takes it
 //    over (zenkel-first-input.js);
-//  - once the window is painted, it fetches the page's script and program.
+//  - it starts fetching the page's script and program at once, while the
+//    rest of the page is read, and runs the script once the window is
+//    painted.
 // Served, that is zenkel.js, with the WebAssembly fetched beside it and
-// compiled as it arrives; opened from disk, where nothing can be fetched,
-// zenkel-wasm.js, which holds the WebAssembly. If they cannot load, or the
-// program cannot start or stops, the page says so in one line.
+// compiled as it arrives (zenkel-program-fetch.js); opened from disk, where
+// nothing can be fetched, zenkel-wasm.js, which holds the WebAssembly. If
+// they cannot load, or the program cannot start or stops, the page says so
+// in one line.
 import { holdFirstInput } from './zenkel-first-input.js';
-import { isNarrow, listHeight } from './zenkel-list-height.js';
+import { fitList, isNarrow } from './zenkel-list-height.js';
+import { fetchProgram } from './zenkel-program-fetch.js';
 import { stopped } from './zenkel-stopped.js';
+
+// The page's script and program, fetched before anything else is done, so
+// that they come in while the page is read and laid out.
+const served = /^https?:$/.test(location.protocol);
+const name = served ? 'zenkel.js' : 'zenkel-wasm.js';
+if (served) fetchProgram();
+const early = document.createElement('link');
+early.rel = 'preload';
+early.as = 'script';
+early.href = name;
+document.head.appendChild(early);
 
 // The base units of the dialog font, from the page's measure boxes, as the
 // program takes them from the same boxes (common::DialogUnits::ForFont: the
 // alphabet's width over 26, halved and rounded, and the line height), for
-// the style sheet to map dialog units with.
+// the style sheet to map dialog units with. The program's own first measure
+// is of the same text in the same font: it is handed the sizes found here
+// (zenkel-dom.js, measureFont) rather than lay the page out again for them.
 const measure = document.getElementById('zenkel-measure');
 if (measure) {
   const box = (/** @type {string} */ name) => /** @type {HTMLElement} */ (measure.querySelector(name)).getBoundingClientRect();
   const alphabetWidth = Math.round(box('.zk-units-x').height);
   const lineHeight = Math.ceil(box('.zk-units-y').height);
+  const across = /** @type {HTMLElement} */ (measure.querySelector('.zk-measure-x'));
+  /** @type {{ zenkelFirstMeasure?: import('./zenkel-dom.js').FontMeasure }} */ (globalThis).zenkelFirstMeasure = {
+    text: across.textContent || '', fontSize: parseFloat(getComputedStyle(across).fontSize), size: [alphabetWidth, lineHeight],
+  };
   measure.remove();
   const root = document.documentElement.style;
   root.setProperty('--zk-base-x', ((Math.floor(alphabetWidth / 26) + 1) >> 1) + 'px');
@@ -41,11 +62,7 @@ const fit = new ResizeObserver(() => {
     return;
   }
   const narrow = isNarrow();
-  for (const list of first.querySelectorAll('.zk-list')) {
-    const element = /** @type {HTMLElement} */ (list);
-    if (narrow) element.style.setProperty('--zk-list-height', listHeight(first, element));
-    else element.style.removeProperty('--zk-list-height');
-  }
+  for (const list of first.querySelectorAll('.zk-list')) fitList(first, /** @type {HTMLElement} */ (list), narrow);
 });
 fit.observe(document.documentElement);
 
@@ -55,7 +72,6 @@ holdFirstInput();
 // use with no network.
 // Opened from disk it needs neither, and a browser reads no manifest and
 // runs no service worker from there.
-const served = /^https?:$/.test(location.protocol);
 if (served) {
   const manifest = document.createElement('link');
   manifest.rel = 'manifest';
@@ -64,17 +80,6 @@ if (served) {
 }
 
 function start() {
-  if (served) {
-    // Fetched as zenkel.js will fetch it (same origin, no credentials
-    // beyond it), so that its fetch takes this response.
-    const wasm = document.createElement('link');
-    wasm.rel = 'preload';
-    wasm.as = 'fetch';
-    wasm.crossOrigin = 'anonymous';
-    wasm.href = 'zenkel.wasm';
-    document.head.appendChild(wasm);
-  }
-  const name = served ? 'zenkel.js' : 'zenkel-wasm.js';
   const script = document.createElement('script');
   script.src = name;
   script.onerror = () => stopped('Zenkel Calculator cannot start: a file of the page, ' + name +

@@ -28,14 +28,21 @@ function cli(...args) {
 // and type of the response) or from bytes in memory.
 function watchWasm() {
   window.__wasmStarts = [];
-  const { instantiate, instantiateStreaming } = WebAssembly;
+  const { compileStreaming, instantiate, instantiateStreaming } = WebAssembly;
+  const streamed = (response) => window.__wasmStarts.push({ how: 'streamed', url: response.url,
+    type: response.headers.get('Content-Type') });
+  WebAssembly.compileStreaming = (source) => Promise.resolve(source).then((response) => {
+    streamed(response);
+    return compileStreaming.call(WebAssembly, response);
+  });
   WebAssembly.instantiateStreaming = (source, imports) => Promise.resolve(source).then((response) => {
-    window.__wasmStarts.push({ how: 'streamed', url: response.url, type: response.headers.get('Content-Type') });
+    streamed(response);
     return instantiateStreaming.call(WebAssembly, response, imports);
   });
-  WebAssembly.instantiate = (bytes, imports) => {
-    window.__wasmStarts.push({ how: 'from memory', bytes: bytes.byteLength });
-    return instantiate.call(WebAssembly, bytes, imports);
+  // A module compiled before is only instantiated.
+  WebAssembly.instantiate = (source, imports) => {
+    if (!(source instanceof WebAssembly.Module)) window.__wasmStarts.push({ how: 'from memory', bytes: source.byteLength });
+    return instantiate.call(WebAssembly, source, imports);
   };
 }
 
