@@ -253,8 +253,13 @@ function setColumns(grid, columns) {
     lefts.push(total);
     total += columns[i].width;
   }
-  grid.table.style.setProperty('--zk-columns', template || 'none');
-  grid.table.style.width = 'calc(' + total + 'px * var(--zk-grid-scale, 1))';
+  // The first columns of a grid taken over are already the style sheet's;
+  // set again, the same columns would restyle every cell the grid holds,
+  // each of which inherits them.
+  if (!grid.adopted) {
+    grid.table.style.setProperty('--zk-columns', template || 'none');
+    grid.table.style.width = 'calc(' + total + 'px * var(--zk-grid-scale, 1))';
+  }
   grid.table.setAttribute('aria-colcount', String(columns.length));
   // Every shown cell is made anew for the new columns, but for the first
   // columns of a grid taken over, whose cells are those of these columns.
