@@ -1235,8 +1235,9 @@ const scenarios = {
   // Enter (or a click on Recalc) reach the program, which shows the grid at
   // 9 XP. In every one of many navigations, over http and from disk: typed
   // by a script as soon as the field exists, and by the browser's own keys
-  // and clicks as soon as the page shows the field, the program held back
-  // a while so that they surely come first, and not held back at all.
+  // and clicks as soon as the page shows the field, the program's script
+  // held back until they are in (so that they surely come first), and not
+  // held back at all.
   async first_window_keeps_every_key(page, browser) {
     // The first window's field, and the program's when it has taken the window over.
     const field = h.controlSelector(MAIN, IDC_XP_EDIT);
@@ -1261,8 +1262,8 @@ const scenarios = {
     const ways = [
       { name: 'a script', url: server.url, script: true },
       { name: 'a script, from disk', url: h.fileUrl(options.page), script: true },
-      { name: 'keys, the program held back', url: server.url, delay: 300, then: 'Enter' },
-      { name: 'keys and a click, the program held back', url: server.url, delay: 300, then: 'click' },
+      { name: 'keys, the program held back', url: server.url, held: true, then: 'Enter' },
+      { name: 'keys and a click, the program held back', url: server.url, held: true, then: 'click' },
       { name: 'keys, from disk', url: h.fileUrl(options.page), then: 'Enter' },
     ];
     try {
@@ -1275,12 +1276,15 @@ const scenarios = {
           tab.on('console', (message) => message.type() === 'error' && problems.push(message.text()));
           await h.watchIdle(tab);
           if (way.script) await tab.evaluateOnNewDocument(typeAtOnce, field);
-          if (way.delay) {
-            // Not from the copies the service worker keeps, which the delay would not see.
+          /** @type {() => void} */
+          let release = () => {};
+          if (way.held) {
+            // Not from the copies the service worker keeps, which the hold would not see.
             await tab.setBypassServiceWorker(true);
             await tab.setRequestInterception(true);
+            const keysIn = new Promise((resolve) => { release = resolve; });
             tab.on('request', (request) => (request.url().endsWith('/zenkel.js')
-              ? setTimeout(() => request.continue(), way.delay) : request.continue()));
+              ? keysIn.then(() => request.continue()) : request.continue()));
           }
           // The keys go in while the page is still loading.
           const loaded = tab.goto(way.url, { waitUntil: 'load' });
@@ -1293,10 +1297,11 @@ const scenarios = {
             await tab.keyboard.type('9');
             if (way.then === 'Enter') await tab.keyboard.press('Enter');
             else await tab.click(h.controlSelector(MAIN, IDC_RECALC));
-            if (way.delay) {
+            if (way.held) {
               assert.ok(await tab.evaluate(() => document.getElementById('zenkel-first') !== null),
                 `${context}: the program had started before the keys`);
             }
+            release();
             await loaded;
           }
           await tab.waitForSelector(h.dialogSelector(MAIN));
