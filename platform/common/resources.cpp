@@ -4,6 +4,17 @@
 
 namespace {
 constinit const ResourceTables* g_tables = nullptr;
+
+const ResourceData* FindResource(ResourceKind kind, int id, int scale)
+{
+    if (!g_tables)
+        return nullptr;
+    for (const ResourceData& data : g_tables->data) {
+        if (data.kind == kind && data.id == id && data.scale == scale)
+            return &data;
+    }
+    return nullptr;
+}
 }  // namespace
 
 void RegisterResources(const ResourceTables& tables)
@@ -29,24 +40,14 @@ std::span<const unsigned char> FindResourceData(ResourceKind kind, int id)
 
 std::span<const unsigned char> FindResourceData(ResourceKind kind, int id, int scale)
 {
-    if (!g_tables)
-        return {};
-    for (const ResourceData& data : g_tables->data) {
-        if (data.kind == kind && data.id == id && data.scale == scale)
-            return data.bytes;
-    }
-    return {};
+    const ResourceData* data = FindResource(kind, id, scale);
+    return data ? data->bytes : std::span<const unsigned char>{};
 }
 
 std::string_view FindResourceFile(ResourceKind kind, int id, int scale)
 {
-    if (!g_tables)
-        return {};
-    for (const ResourceData& data : g_tables->data) {
-        if (data.kind == kind && data.id == id && data.scale == scale)
-            return data.file;
-    }
-    return {};
+    const ResourceData* data = FindResource(kind, id, scale);
+    return data ? data->file : std::string_view{};
 }
 
 int PictureScale(double ratio)

@@ -103,12 +103,9 @@ function placeCaret() {
   const text = caption && caption.firstChild;
   if (selection && !selection.rangeCount && text instanceof Text) selection.collapse(text, text.length);
 }
-if (document.readyState === 'loading') {
-  document.addEventListener('DOMContentLoaded', () => {
-    placeCaret();
-    begin();
-  }, { once: true });
-} else {
+function ready() {
   placeCaret();
   begin();
 }
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', ready, { once: true });
+else ready();

@@ -153,7 +153,13 @@ def run_checks(script, usage):
     if len(sys.argv) != 2:
         print(usage)
         return 2
-    program = Program(sys.argv[1])
+    return checked(Program(sys.argv[1]), script)
+
+
+def checked(program, script):
+    """Runs script(program), ends the program if it still runs, checks that it
+    logged nothing but known platform notices, and reports: returns the
+    exit status."""
     try:
         script(program)
     except AssertionError as error:

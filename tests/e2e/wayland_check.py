@@ -17,7 +17,7 @@ import re
 import subprocess
 import sys
 
-from atspi_support import (MAIN, TIMEOUT, Program, check, children, control, fail, failures, focused, states, wait_for)
+from atspi_support import MAIN, TIMEOUT, Program, check, checked, children, control, focused, states, wait_for
 
 # The size of the nested compositor's output (wayland.sh).
 OUTPUT = (1200, 900)
@@ -142,23 +142,7 @@ def main():
         return 2
     app_id = os.path.basename(sys.argv[2]).removesuffix(".desktop")
     program = Program(sys.argv[1], {"QT_QPA_PLATFORM": None, "DISPLAY": None})
-    try:
-        run(program, app_id)
-    except AssertionError as error:
-        fail(str(error))
-    finally:
-        if program.process.poll() is None:
-            program.process.terminate()
-            program.process.wait(TIMEOUT)
-    lines = [line for line in program.output().splitlines() if line.strip()]
-    check(not lines, "the program logged nothing")
-    for line in lines:
-        print("    logged: " + line)
-    if failures:
-        print("%d checks failed" % len(failures))
-        return 1
-    print("passed")
-    return 0
+    return checked(program, lambda program: run(program, app_id))
 
 
 if __name__ == "__main__":
