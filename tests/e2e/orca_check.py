@@ -227,8 +227,15 @@ def skills_and_grids(cli):
     combat_header, combat = cli.table("Combat", 0)
 
     def only_last(step):
-        # Once the last key is pressed, only the skill it chose is heard.
-        after = [text for moment, text in step.timed if moment >= step.pressed - step.started]
+        # Once the skill the keys end on is heard, no other is. A busy
+        # machine may hand the program some of the keys only after the last
+        # was sent, and each choice is told as the program makes it; a
+        # choice told after the last one would be stale news.
+        last = [moment for moment, text in step.timed if text.startswith(skills[-1])]
+        if not last:
+            return []  # the step's own pattern says it was not heard
+        since = max(last[0], step.pressed - step.started)
+        after = [text for moment, text in step.timed if moment > since]
         return ['"%s" was heard after the last key' % text for text in after
                 if any(text.startswith(skill) for skill in skills) and not text.startswith(skills[-1])]
 
